@@ -1,0 +1,36 @@
+// Console services of the viewer: text mode, window, cursor, text output in the current
+// attribute, keyboard, delays, files and the printer status.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace docshow {
+
+void console_text_mode3();  // clears, window = whole screen, attribute = start attribute
+uint8_t console_start_attr();
+void console_set_window(int left, int top, int right, int bottom);  // columns/rows from 1
+void console_insert_row();  // at the cursor, within the window, in the current attribute
+void console_delete_row();
+void console_goto(int column, int row);  // within the window, from 1
+int console_column();
+int console_row();
+void console_write(std::string_view text);  // at the cursor, current attribute; 7 beeps
+void console_write_number(unsigned value, int width);
+void console_bell();
+uint8_t console_attr();
+void console_set_attr(uint8_t attr);
+bool console_key_waiting();
+uint8_t console_read_key();  // one byte; 0 then the scan code for keys without a character
+void console_delay_ms(uint32_t ms);
+
+// Files and the printer device "LPT1"; every call reports failure instead of ending the run.
+bool file_exists_for_reading(const std::string& name);
+struct OutputChannel;
+OutputChannel* open_output(const std::string& name);  // "LPT1" (any case) is the printer
+bool write_output(OutputChannel* channel, const uint8_t* bytes, size_t count);
+void close_output(OutputChannel* channel);
+uint8_t printer_status();  // BIOS int 17h AH=02h, printer 0
+
+}  // namespace docshow

@@ -1,0 +1,49 @@
+// Host front-ends: terminal (ncursesw) and headless (scripted keys, virtual clock, dumps).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "machine/machine.h"
+
+namespace host {
+
+struct HostOptions {
+    bool headless = false;
+    std::string keys;             // --keys TEXT
+    std::string keys_file;        // --keys-file FILE
+    std::string screen_file;      // --screen FILE
+    std::string screen_attr_file; // --screen-attr FILE
+    std::string printer_file;     // --printer FILE
+    std::string wav_file;         // --wav FILE
+    machine::Adapter adapter = machine::Adapter::vga;
+    std::string clock_text = "09:00:00";   // --clock HH:MM:SS, start of the virtual clock
+    std::string date_text = "1991-03-04";  // --date YYYY-MM-DD
+    std::vector<std::string> flags;        // program-specific flags that were given
+};
+
+// A program-specific flag that the host parser accepts and removes (for example --plain).
+struct ProgramFlag {
+    const char* name;
+    const char* help;
+};
+
+struct ProgramInfo {
+    const char* name;         // "pgmrun"
+    const char* usage;        // "pgmrun [host options] NAME [SIZE]"
+    const char* description;  // one paragraph for --help
+    std::vector<ProgramFlag> flags;
+};
+
+// Removes the host options from the command line and returns the program's own arguments
+// (without argv[0]). --help and --version print and exit 0; a bad option prints a message to
+// standard error and exits 2.
+std::vector<std::string> parse_host_options(int argc, char** argv, const ProgramInfo& info,
+                                            HostOptions& options);
+bool has_flag(const HostOptions& options, const char* name);
+
+// Boots the machine with the options' adapter and clock and installs the chosen front-end's
+// HostLink. The terminal is taken over only when the program first presents or waits.
+void start_front_end(const HostOptions& options);
+
+}  // namespace host

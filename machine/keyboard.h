@@ -1,0 +1,30 @@
+// The BIOS keyboard ring and the DOS key check.
+#pragma once
+
+#include <cstdint>
+
+namespace machine {
+
+// A key word: scan code in the high byte, character in the low byte (0 for keys without one).
+using KeyWord = uint16_t;
+constexpr KeyWord ctrl_c_key = 0x2E03;
+
+void reset_keyboard();  // empty ring between 0040:001E and 0040:003E, pointers in the data area
+bool push_key(KeyWord key);  // front-ends store typed keys at the tail; false when the ring is full
+bool ring_has_key();         // head != tail, without asking the front-end
+KeyWord peek_key();          // word at the head; 0 when the ring is empty
+
+// BIOS interrupt 16h function 00h: waits (sleeping in the host) until a key is in the ring.
+KeyWord read_key();
+// BIOS interrupt 16h function 01h: lets the front-end deliver due keys, then tells whether one
+// waits. Never blocks.
+bool key_available();
+// DOS interrupt 21h function 0Bh: as key_available, but a Ctrl-C at the head of the ring (or a
+// pending Ctrl-Break) is consumed and ends the process the DOS way, through terminate().
+bool dos_key_check();
+// Moves the ring head back one word, so the key word last read is read again.
+void unget_key();
+// Ctrl-Break from the front-end: sets the BIOS break flag; the next DOS key check ends the run.
+void signal_break();
+
+}  // namespace machine

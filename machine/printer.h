@@ -1,0 +1,25 @@
+// LPT1: character output and the BIOS printer status, over a host sink.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace machine {
+
+namespace printer_status {
+constexpr uint8_t not_busy = 0x80;      // bit 7
+constexpr uint8_t acknowledge = 0x40;   // bit 6
+constexpr uint8_t out_of_paper = 0x20;  // bit 5
+constexpr uint8_t selected = 0x10;      // bit 4
+constexpr uint8_t io_error = 0x08;      // bit 3
+constexpr uint8_t timeout = 0x01;       // bit 0
+}  // namespace printer_status
+
+// The sink is a host file that output is appended to; an empty path means no printer.
+void set_printer_sink(const std::string& path);
+const std::string& printer_sink();
+uint8_t printer_status_byte();          // int 17h AH=02h: ready is 90h (not busy, selected)
+uint8_t printer_write(uint8_t byte);    // int 17h AH=00h: returns the status after the write
+bool printer_flush();                   // pushes buffered bytes to the sink; false on failure
+
+}  // namespace machine

@@ -1,0 +1,59 @@
+// Labels, the label cache, jumps and subroutines.
+#pragma once
+
+#include <cstdint>
+
+namespace pgmrun {
+
+struct LabelCacheState {
+    uint16_t block = 0;  // near offset of the 5010-byte cache
+    uint16_t base = 0;   // first entry of the running program
+    uint16_t top = 0;    // next free entry
+};
+
+struct JumpState {
+    uint16_t scan_limit = 0;
+    uint16_t star_line = 0;
+    uint16_t last_accept_line = 0;
+    uint16_t last_problem_line = 0;
+    uint16_t jump_target = 0;
+    uint16_t resume_offset = 0;
+    uint8_t search_mode = 0;  // 0 none, 1 by label, 2 by offset
+    bool use_pending = false;
+    uint16_t label_name_pos = 0;  // near offset in the line buffer of the label just read
+};
+
+struct UseFrame {
+    uint16_t program_segment = 0;
+    uint16_t return_offset = 0;
+    uint16_t program_length = 0;
+    uint16_t cache_base = 0;
+    uint16_t scan_limit = 0;
+    uint16_t last_accept_line = 0;
+    uint16_t last_problem_line = 0;
+};
+
+extern LabelCacheState label_cache;
+extern JumpState jumps;
+extern uint16_t use_depth;  // frames on the use stack (in the data segment at layout::use_stack)
+
+void init_labels();        // start-up: the cache block allocated, empty use stack
+void define_label();       // scan pointer on '*'
+bool read_label();         // into label_text (data segment)
+uint16_t find_label();     // offset or 0xFFFF
+void jump_statement();     // J:
+void use_statement();      // U:
+void end_statement();      // E:
+void empty_label_section();  // P: option w
+uint16_t innermost_return_offset();  // %e
+UseFrame use_frame(uint16_t index);
+void set_use_frame(uint16_t index, const UseFrame& frame);
+
+// Program linking.
+void link_statement();     // L:
+void load_used_program();  // U: fallback into NAME.PGM
+// Opens the file named by the top string of the evaluation stack; its size, or -1.
+int32_t open_named_file(bool use_pipath);
+extern int named_file_handle;  // host file descriptor left open by open_named_file
+
+}  // namespace pgmrun

@@ -1,0 +1,41 @@
+// The program store: the text of the running program and the line fetch.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pgmrun {
+
+struct ProgramStore {
+    uint16_t main_program_area = 0;  // segment of the block allocated at start-up
+    uint16_t program_segment = 0;    // segment of the program being run
+    uint16_t program_capacity = 0;   // largest program in bytes
+    uint16_t program_length = 0;
+    uint16_t line_offset = 0;        // offset of the line now in the line buffer
+    uint16_t next_line_offset = 0;
+    bool end_of_program = false;
+};
+
+extern ProgramStore program;
+
+// How a program file's bytes are read: the default picks by content (see load_program_file).
+enum class Unscramble { no, yes };
+enum class ScrambleChoice { by_content, force_plain, force_scrambled };
+extern ScrambleChoice scramble_choice;  // --plain / --scrambled
+
+// Reads up to max_bytes of the file into offset 0 of `segment` and unscrambles it when asked
+// (subject to scramble_choice); 0 when the file cannot be opened or is empty. The name is a DOS
+// name: case-insensitive, backslashes as separators.
+uint16_t load_program_file(uint16_t segment, const std::string& name, Unscramble unscramble,
+                           uint16_t max_bytes);
+// The name itself when it exists, else the first PIPATH-style candidate that exists, else the
+// name itself.
+std::string find_on_path(const std::string& name, const char* variable_name);
+uint16_t read_decimal(const char* text);
+uint16_t far_text_length(uint16_t segment);
+
+void fetch_line();
+// Entry point after argument handling: the whole of start-up; never returns.
+[[noreturn]] void run_interpreter(int argc, char** argv);
+
+}  // namespace pgmrun

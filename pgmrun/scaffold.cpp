@@ -1,0 +1,120 @@
+// Temporary definitions that let the pieces of the interpreter link while they are being
+// built. Whoever implements one of these removes it from here; this file goes when it is empty.
+#include <cstdlib>
+
+#include "pgmrun/core/errors.h"
+#include "pgmrun/core/options.h"
+#include "pgmrun/core/program_store.h"
+#include "pgmrun/core/start_up.h"
+#include "pgmrun/core/statement.h"
+#include "pgmrun/core/labels.h"
+#include "pgmrun/core/system_statements.h"
+#include "pgmrun/screen/screen.h"
+#include "pgmrun/values/values.h"
+
+namespace pgmrun {
+
+// --- core: program store, statement loop, errors, keyboard, data segment, start-up ---
+ProgramStore program;
+ScrambleChoice scramble_choice = ScrambleChoice::by_content;
+uint16_t scan = 0;
+StatementModifiers modifiers;
+ConditionState conditions;
+ProgramOptions options;
+StatementHandler statement_table[26] = {};
+DataSegment data_segment;
+uint16_t key_translation = 0;
+uint8_t machine_id = 0;
+uint16_t speed_constant_sound = 0;
+uint16_t speed_constant_delay = 0;
+int32_t random_seed = 0;
+bool open_data_segment() { return false; }
+uint16_t heap_alloc(uint16_t) { return 0; }
+void heap_free(uint16_t) {}
+uint16_t load_program_file(uint16_t, const std::string&, Unscramble, uint16_t) { return 0; }
+std::string find_on_path(const std::string& name, const char*) { return name; }
+uint16_t read_decimal(const char*) { return 0; }
+uint16_t far_text_length(uint16_t) { return 0; }
+void fetch_line() {}
+void run_interpreter(int, char**) { std::exit(0); }
+void run_program() { std::exit(0); }
+void start_up() {}
+double sound_unit_ms() { return 0; }
+double delay_unit_ms() { return 0; }
+void report_error(const char*) {}
+void label_not_found() {}
+uint8_t get_key() { return 13; }
+uint8_t get_key_no_cursor() { return 13; }
+bool keyboard_poll() { return false; }
+void flush_keys() {}
+void unget_key() {}
+void stop_program() { std::exit(0); }
+
+// --- screen: state, put_char, T: ---
+ScreenState screen;
+void init_screen() {}
+void put_char(uint8_t) {}
+void put_text(const char*) {}
+void set_cursor(int16_t, int16_t) {}
+void set_foreground(int16_t) {}
+void set_background(int16_t) {}
+void type_statement() {}
+
+// --- values (C:, D:, evaluator, variables) ---
+MatchResult match_result;
+int16_t last_length = 0;
+void init_values() {}
+void reset_statement_values() {}
+float attempt_count() { return 0; }
+void set_attempt_count(float) {}
+void push_number(double) {}
+void push_string(uint16_t, int16_t) {}
+double pop_number() { return 0; }
+StringRef pop_string() { return {}; }
+int16_t truncate16(double) { return 0; }
+bool parse_variable(bool) { return false; }
+bool parse_subscript() { return false; }
+bool eval_expr() { return false; }
+int16_t eval_int() { return -9999; }
+void assign_value() {}
+uint16_t scratch_take(uint16_t) { return 0; }
+void compute_statement() {}
+void dimension_statement() {}
+void clear_variables() {}
+bool type_embedded_value() { return false; }
+
+// --- labels, jumps, linking ---
+LabelCacheState label_cache;
+JumpState jumps;
+uint16_t use_depth = 0;
+int named_file_handle = -1;
+void init_labels() {}
+void define_label() {}
+bool read_label() { return false; }
+uint16_t find_label() { return 0xFFFF; }
+void jump_statement() {}
+void use_statement() {}
+void end_statement() { stop_program(); }
+void empty_label_section() {}
+uint16_t innermost_return_offset() { return 0; }
+UseFrame use_frame(uint16_t) { return {}; }
+void set_use_frame(uint16_t, const UseFrame&) {}
+void link_statement() {}
+void load_used_program() {}
+int32_t open_named_file(bool) { return -1; }
+
+// --- answers, matching, system statements ---
+int32_t answer_time = 0;
+void accept_statement() {}
+uint8_t wait_key_timed(uint32_t) { return 13; }
+void match_statement() {}
+void problem_statement() {}
+void wait_statement() {}
+void execute_statement() {}
+void keep_statement() {}
+void run_statement() {}
+void sound_statement() {}
+bool commands_refused = false;
+void show_cursor() {}
+
+}  // namespace pgmrun

@@ -1,0 +1,44 @@
+// The text screen of the interpreter: screen state, the character output engine, T: and A:.
+#pragma once
+
+#include <cstdint>
+
+namespace pgmrun {
+
+struct ScreenState {
+    int16_t video_mode = 0;
+    int16_t max_col = 39;
+    int16_t max_row = 24;
+    int16_t win_left = 0, win_right = 39, win_top = 0, win_bottom = 24;
+    int16_t cursor_col = 0, cursor_row = 0;
+    struct Window {
+        int16_t win_left = 0, win_right = 39, win_top = 0, win_bottom = 24;
+        int16_t cursor_col = 0, cursor_row = 0;
+    } saved_window{};
+    int16_t text_attr = 7;
+    int16_t line_step = 1;
+    int16_t active_page = 0;
+    int16_t visual_page = 0;
+    int16_t xor_mode = 0;
+    int16_t cursor_type = 1;
+    int16_t cursor_end_line = 7;
+    int16_t pixel_width = 0, pixel_height = 0;
+};
+
+extern ScreenState screen;
+
+void init_screen();  // start-up defaults, BIOS mode 0
+void put_char(uint8_t ch);
+void put_text(const char* text);
+void set_cursor(int16_t col, int16_t row);
+void set_foreground(int16_t n);
+void set_background(int16_t n);
+void type_statement();   // T:
+void show_cursor();
+
+// Answer input.
+extern int32_t answer_time;
+void accept_statement();  // A:
+uint8_t wait_key_timed(uint32_t deadline_ticks);
+
+}  // namespace pgmrun

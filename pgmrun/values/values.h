@@ -1,0 +1,52 @@
+// The value model: the evaluation stack, the number store, the string scratch and variables.
+#pragma once
+
+#include <cstdint>
+
+namespace pgmrun {
+
+// A string value: near offset of its first character and a 16-bit signed length.
+struct StringRef {
+    uint16_t text = 0;
+    int16_t length = 0;
+};
+
+// Specials written by M: and read by the evaluator.
+struct MatchResult {
+    uint16_t position = 0;     // %m
+    uint16_t length = 0;       // %l
+    uint16_t alternative = 0;  // %n
+};
+extern MatchResult match_result;
+extern int16_t last_length;  // %len
+
+void init_values();             // start-up: buffers allocated, records 0 and 1
+void reset_statement_values();  // empty stack, scratch and temporaries reset
+float attempt_count();          // %a, number store slot 0
+void set_attempt_count(float value);
+
+void push_number(double value);
+void push_string(uint16_t text, int16_t length);
+double pop_number();
+StringRef pop_string();
+int16_t truncate16(double value);
+bool parse_variable(bool allow_subscript);
+bool parse_subscript();
+bool eval_expr();
+int16_t eval_int();
+void assign_value();
+// Scratch space: near offset of `bytes` free bytes, advanced past them; 0 when it does not fit
+// (nothing is reported).
+uint16_t scratch_take(uint16_t bytes);
+
+void compute_statement();    // C:
+void dimension_statement();  // D:
+void match_statement();      // M:
+void clear_variables();
+
+// T: with the scan pointer just after a '#' or '$' that starts a variable or (expression):
+// types the value and swallows one blank after it; false (scan pointer unchanged) when no valid
+// reference stands there.
+bool type_embedded_value();
+
+}  // namespace pgmrun
