@@ -34,11 +34,18 @@ struct PermissionBytes {
 extern const volatile DocumentBlock embedded_document;
 extern const volatile PermissionBytes embedded_permissions;
 
+// How the document builder recognises the block and the permission bytes in the executable:
+// each of these byte strings occurs exactly once in a built viewer.
+constexpr uint8_t reserved_signature[6] = {5, 'D', 'S', 'D', 'O', 'C'};
+constexpr uint8_t permission_signature[8] = {'D', 'S', 'F', 'L', 'A', 'G', 'S', ':'};
+
 struct Document {
-    const uint8_t* text = nullptr;  // text[p] is position p (1-based); text[0] unused
+    const uint8_t* text = nullptr;               // text[p] is position p (1-based); text[0] unused
+    uint8_t text_bytes[doc_text_size + 1] = {};  // the copy that `text` points into
     uint16_t text_end = 0;
     uint16_t body_start = 1;
     uint16_t title_start = 2, title_end = 1;  // title range, empty when title_end < title_start
+    bool has_flag_letter = false;             // a title line stands in front of the body
     bool print_allowed = false;
     bool file_allowed = false;
     uint16_t line_index[max_lines + 2] = {};  // LineIndex, entries from 1
@@ -56,10 +63,18 @@ extern Document document;
 // Reads the block (a copy of it, so the index never changes while the viewer runs).
 void build_line_index(const DocumentBlock& block, bool stored_print_allowed,
                       bool stored_file_allowed, Document& out);
+// build_line_index over the block and permission bytes of this executable, into `document`.
+void load_embedded_document();
 
-inline uint8_t text_at(uint16_t pos) { return document.text[pos]; }
-inline bool is_style_byte(uint8_t b) { return b == 3 || b == 4 || b == 5 || b == 6 || b == 16 || b == 17; }
-inline bool is_style_on(uint8_t b) { return b == 3 || b == 6 || b == 16; }
+inline uint8_t text_at(uint16_t pos) {
+    return document.text[pos];
+}
+inline bool is_style_byte(uint8_t b) {
+    return b == 3 || b == 4 || b == 5 || b == 6 || b == 16 || b == 17;
+}
+inline bool is_style_on(uint8_t b) {
+    return b == 3 || b == 6 || b == 16;
+}
 constexpr uint8_t line_end = 13;
 constexpr uint8_t tab = 9;
 constexpr uint8_t menu_marker = 15;
