@@ -18,8 +18,15 @@ constexpr uint8_t timeout = 0x01;       // bit 0
 // The sink is a host file that output is appended to; an empty path means no printer.
 void set_printer_sink(const std::string& path);
 const std::string& printer_sink();
-uint8_t printer_status_byte();          // int 17h AH=02h: ready is 90h (not busy, selected)
-uint8_t printer_write(uint8_t byte);    // int 17h AH=00h: returns the status after the write
-bool printer_flush();                   // pushes buffered bytes to the sink; false on failure
+uint8_t printer_status_byte();        // int 17h AH=02h: ready is 90h (not busy, selected)
+uint8_t printer_write(uint8_t byte);  // int 17h AH=00h: returns the status after the write
+bool printer_flush();                 // pushes buffered bytes to the sink; false on failure
+
+// The parallel port's registers (378h data, 379h status, 37Ah control), for the port map.
+uint8_t printer_data_read();
+void printer_data_write(uint8_t value);
+uint8_t printer_status_port_read();
+uint8_t printer_control_read();
+void printer_control_write(uint8_t value);  // raising the strobe (bit 0) prints the data byte
 
 }  // namespace machine

@@ -1,0 +1,85 @@
+#include "machine/memory.h"
+
+#include <cstring>
+
+namespace machine {
+
+namespace {
+AddressSpace address_space;
+}
+
+AddressSpace& memory() {
+    return address_space;
+}
+
+uint8_t read_linear(uint32_t address) {
+    return address_space.bytes[address & address_mask];
+}
+
+void write_linear(uint32_t address, uint8_t value) {
+    address_space.bytes[address & address_mask] = value;
+}
+
+uint8_t read_byte(uint16_t segment, uint16_t offset) {
+    return address_space.bytes[linear(segment, offset)];
+}
+
+void write_byte(uint16_t segment, uint16_t offset, uint8_t value) {
+    address_space.bytes[linear(segment, offset)] = value;
+}
+
+uint16_t read_word(uint16_t segment, uint16_t offset) {
+    return uint16_t(read_byte(segment, offset) | (read_byte(segment, uint16_t(offset + 1)) << 8));
+}
+
+void write_word(uint16_t segment, uint16_t offset, uint16_t value) {
+    write_byte(segment, offset, uint8_t(value));
+    write_byte(segment, uint16_t(offset + 1), uint8_t(value >> 8));
+}
+
+uint8_t* contiguous(uint16_t segment, uint16_t offset, uint32_t count) {
+    if (uint32_t{offset} + count > 0x10000) return nullptr;
+    uint32_t start = (uint32_t{segment} << 4) + offset;
+    if (start + count > memory_size) return nullptr;
+    return address_space.bytes.data() + start;
+}
+
+// Forward byte order, so an overlapping copy behaves like REP MOVSB.
+void copy_far(uint16_t dest_segment, uint16_t dest_offset, uint16_t src_segment,
+              uint16_t src_offset, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) {
+        write_byte(dest_segment, uint16_t(dest_offset + i),
+                   read_byte(src_segment, uint16_t(src_offset + i)));
+    }
+}
+
+void copy_to_far(uint16_t segment, uint16_t offset, const void* src, uint32_t count) {
+    const auto* bytes = static_cast<const uint8_t*>(src);
+    if (uint8_t* dest = contiguous(segment, offset, count)) {
+        std::memcpy(dest, bytes, count);
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+        write_byte(segment, uint16_t(offset + i), bytes[i]);
+}
+
+void copy_from_far(void* dest, uint16_t segment, uint16_t offset, uint32_t count) {
+    auto* bytes = static_cast<uint8_t*>(dest);
+    if (const uint8_t* src = contiguous(segment, offset, count)) {
+        std::memcpy(bytes, src, count);
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+        bytes[i] = read_byte(segment, uint16_t(offset + i));
+}
+
+void fill_far(uint16_t segment, uint16_t offset, uint8_t value, uint32_t count) {
+    if (uint8_t* dest = contiguous(segment, offset, count)) {
+        std::memset(dest, value, count);
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+        write_byte(segment, uint16_t(offset + i), value);
+}
+
+}  // namespace machine

@@ -1,0 +1,141 @@
+#include "machine/video_modes.h"
+
+#include "machine/bios_data.h"
+#include "machine/memory.h"
+
+namespace machine {
+
+namespace {
+
+namespace bd = bios_data;
+
+constexpr uint8_t mono = adapter_bit(Adapter::mono);
+constexpr uint8_t cga = adapter_bit(Adapter::cga);
+constexpr uint8_t ega = adapter_bit(Adapter::ega);
+constexpr uint8_t vga = adapter_bit(Adapter::vga);
+constexpr uint8_t colour_adapters = cga | ega | vga;
+
+using K = ModeKind;
+
+// Ordered by mode number; find_video_mode searches it.
+constexpr VideoModeInfo modes[] = {
+    //  mode kind adapters segment cols rows  px   py  page  pg cpg ctl  ega vga mono
+    {0x00, K::text, colour_adapters, colour_segment, 40, 25, 0, 0, 0x0800, 8, 8, 0x2C, 14, 16},
+    {0x01, K::text, colour_adapters, colour_segment, 40, 25, 0, 0, 0x0800, 8, 8, 0x28, 14, 16},
+    {0x02, K::text, colour_adapters, colour_segment, 80, 25, 0, 0, 0x1000, 8, 4, 0x2D, 14, 16},
+    {0x03, K::text, colour_adapters, colour_segment, 80, 25, 0, 0, 0x1000, 8, 4, 0x29, 14, 16},
+    {0x04, K::cga_graphics, colour_adapters, colour_segment, 40, 25, 320, 200, 0x4000, 1, 1, 0x2A,
+     8, 8},
+    {0x05, K::cga_graphics, colour_adapters, colour_segment, 40, 25, 320, 200, 0x4000, 1, 1, 0x2E,
+     8, 8},
+    {0x06, K::cga_graphics, colour_adapters, colour_segment, 80, 25, 640, 200, 0x4000, 1, 1, 0x1E,
+     8, 8},
+    {0x07, K::text, mono | vga, mono_segment, 80, 25, 0, 0, 0x1000, 8, 1, 0x29, 14, 16, true},
+    {0x0D, K::planar, ega | vga, graphics_segment, 40, 25, 320, 200, 0x2000, 8, 1, 0x29, 8, 8},
+    {0x0E, K::planar, ega | vga, graphics_segment, 80, 25, 640, 200, 0x4000, 4, 1, 0x29, 8, 8},
+    {0x0F, K::planar, ega | vga, graphics_segment, 80, 25, 640, 350, 0x8000, 2, 1, 0x29, 14, 14,
+     true},
+    {0x10, K::planar, ega | vga, graphics_segment, 80, 25, 640, 350, 0x8000, 2, 1, 0x29, 14, 14},
+    {0x11, K::planar, vga, graphics_segment, 80, 30, 640, 480, 0xA000, 1, 1, 0x29, 16, 16},
+    {0x12, K::planar, vga, graphics_segment, 80, 30, 640, 480, 0xA000, 1, 1, 0x29, 16, 16},
+    {0x13, K::linear_256, vga, graphics_segment, 40, 25, 320, 200, 0xFA00, 1, 1, 0x29, 8, 8},
+};
+
+constexpr uint16_t blank_cell = 0x0720;
+constexpr uint16_t mono_cursor = 0x0B0C;    // start line 11, end line 12 of a 14-line cell
+constexpr uint16_t colour_cursor = 0x0607;  // start line 6, end line 7 of an 8-line cell
+constexpr uint8_t keep_memory_bit = 0x80;
+constexpr uint8_t ega_misc_256k = 0x60;    // 0040:0087 bits 5-6: 256 KiB of video memory
+constexpr uint8_t cga_palette_640 = 0x3F;  // 0040:0066 after mode 6
+constexpr uint8_t cga_palette_default = 0x30;
+
+bool is_ega_or_vga(Adapter adapter) {
+    return adapter == Adapter::ega || adapter == Adapter::vga;
+}
+
+// Video memory that the mode's pages cover on this adapter, in bytes from the mode's segment.
+uint32_t memory_span(const VideoModeInfo& info, Adapter adapter) {
+    if (info.kind == ModeKind::text) return uint32_t{info.page_size} * page_count(info, adapter);
+    if (info.kind == ModeKind::cga_graphics) return 0x4000;
+    return 0x10000;
+}
+
+void clear_video_memory(const VideoModeInfo& info, Adapter adapter) {
+    uint32_t span = memory_span(info, adapter);
+    if (info.kind != ModeKind::text) {
+        fill_far(info.segment, 0, 0, span);
+        return;
+    }
+    for (uint32_t offset = 0; offset < span; offset += 2) {
+        write_word(info.segment, uint16_t(offset), blank_cell);
+    }
+}
+
+void write_mode_data(const VideoModeInfo& info, Adapter adapter, bool keep_memory) {
+    uint16_t cursor = info.monochrome ? mono_cursor : colour_cursor;
+    write_byte(bd::segment, bd::video_mode, info.mode);
+    write_word(bd::segment, bd::video_columns, info.columns);
+    write_word(bd::segment, bd::video_page_size, info.page_size);
+    write_word(bd::segment, bd::video_page_start, 0);
+    fill_far(bd::segment, bd::cursor_positions, 0, 16);
+    write_word(bd::segment, bd::cursor_shape, cursor);
+    write_byte(bd::segment, bd::active_page, 0);
+    write_word(bd::segment, bd::crtc_base_port, info.monochrome ? 0x3B4 : 0x3D4);
+    write_byte(bd::segment, bd::mode_control, info.mode_control);
+    write_byte(bd::segment, bd::cga_palette,
+               info.mode == 0x06 ? cga_palette_640 : cga_palette_default);
+    if (is_ega_or_vga(adapter)) {
+        write_byte(bd::segment, bd::video_rows_minus_one, uint8_t(info.rows - 1));
+        write_word(bd::segment, bd::char_height,
+                   adapter == Adapter::vga ? info.char_height_vga : info.char_height_ega);
+        write_byte(bd::segment, bd::ega_misc,
+                   uint8_t(ega_misc_256k | (keep_memory ? keep_memory_bit : 0)));
+    }
+}
+
+}  // namespace
+
+const VideoModeInfo* find_video_mode(uint8_t mode, Adapter adapter) {
+    for (const VideoModeInfo& info : modes) {
+        if (info.mode == mode && (info.adapters & adapter_bit(adapter)) != 0) return &info;
+    }
+    return nullptr;
+}
+
+const VideoModeInfo& current_mode_info() {
+    const VideoModeInfo* info = find_video_mode(video().mode, video().adapter);
+    return info != nullptr ? *info : modes[3];
+}
+
+uint8_t page_count(const VideoModeInfo& info, Adapter adapter) {
+    return is_ega_or_vga(adapter) ? info.pages : info.cga_pages;
+}
+
+void reset_video(Adapter adapter) {
+    video() = VideoState{};
+    video().adapter = adapter;
+    // Equipment word bits 4-5: 3 = monochrome 80 x 25, 2 = colour 80 x 25.
+    uint16_t equipment = read_word(bd::segment, bd::equipment_word);
+    equipment = uint16_t((equipment & ~0x0030) | (adapter == Adapter::mono ? 0x0030 : 0x0020));
+    write_word(bd::segment, bd::equipment_word, equipment);
+    set_video_mode(adapter == Adapter::mono ? 0x07 : 0x03);
+}
+
+// A mode the adapter does not provide is ignored, as the BIOS leaves the screen alone then.
+void set_video_mode(uint8_t mode) {
+    VideoState& state = video();
+    bool keep_memory = (mode & keep_memory_bit) != 0;
+    const VideoModeInfo* info = find_video_mode(uint8_t(mode & ~keep_memory_bit), state.adapter);
+    if (info == nullptr) return;
+    state.mode = info->mode;
+    state.mode_control = decode_mode_control(info->mode_control);
+    state.attribute_mode = AttributeMode{};
+    uint16_t cursor = info->monochrome ? mono_cursor : colour_cursor;
+    state.crtc = CrtController{};
+    state.crtc.cursor_start = uint8_t(cursor >> 8);
+    state.crtc.cursor_end = uint8_t(cursor);
+    write_mode_data(*info, state.adapter, keep_memory);
+    if (!keep_memory) clear_video_memory(*info, state.adapter);
+}
+
+}  // namespace machine
