@@ -61,7 +61,6 @@ void set_background(int16_t) {}
 void type_statement() {}
 
 // --- values (C:, D:, evaluator, variables) ---
-MatchResult match_result;
 int16_t last_length = 0;
 void init_values() {}
 void reset_statement_values() {}
@@ -107,7 +106,6 @@ int32_t open_named_file(bool) { return -1; }
 int32_t answer_time = 0;
 void accept_statement() {}
 uint8_t wait_key_timed(uint32_t) { return 13; }
-void match_statement() {}
 void problem_statement() {}
 void wait_statement() {}
 void execute_statement() {}
