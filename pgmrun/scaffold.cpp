@@ -103,9 +103,6 @@ void load_used_program() {}
 int32_t open_named_file(bool) { return -1; }
 
 // --- answers, matching, system statements ---
-int32_t answer_time = 0;
-void accept_statement() {}
-uint8_t wait_key_timed(uint32_t) { return 13; }
 void problem_statement() {}
 void wait_statement() {}
 void execute_statement() {}
@@ -113,6 +110,5 @@ void keep_statement() {}
 void run_statement() {}
 void sound_statement() {}
 bool commands_refused = false;
-void show_cursor() {}
 
 }  // namespace pgmrun
