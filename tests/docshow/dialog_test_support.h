@@ -1,0 +1,41 @@
+// A booted machine whose keyboard is fed from a list, for tests of the viewer's dialogs.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "machine/keyboard.h"
+
+namespace dialog_test {
+
+namespace keys {
+constexpr machine::KeyWord enter = 0x1C0D;
+constexpr machine::KeyWord esc = 0x011B;
+constexpr machine::KeyWord backspace = 0x0E08;
+constexpr machine::KeyWord tab = 0x0F09;
+constexpr machine::KeyWord left = 0x4B00;
+constexpr machine::KeyWord right = 0x4D00;
+constexpr machine::KeyWord home = 0x4700;
+constexpr machine::KeyWord end = 0x4F00;
+constexpr machine::KeyWord ins = 0x5200;
+constexpr machine::KeyWord del = 0x5300;
+constexpr machine::KeyWord shift_f6 = 0x5900;     // scan code 89, the code of 'Y'
+constexpr machine::KeyWord alt_bracket = 0x1B00;  // scan code 27, the code of Esc
+}  // namespace keys
+
+// Boots a colour (or monochrome) machine on the virtual clock and detects the adapter.
+void boot_viewer_machine(bool monochrome = false);
+
+// Keys handed to the program one at a time whenever it waits for one. When the list runs out,
+// Esc is given, so that a test that waits too long ends instead of hanging.
+void queue_keys(const std::vector<machine::KeyWord>& keys);
+void queue_text(const std::string& text);  // plain characters (scan code 0)
+size_t keys_left();
+
+// Row `row` of the text screen from `column` on, `count` cells: characters and attributes.
+std::string screen_text(int column, int row, int count);
+std::vector<uint8_t> screen_attrs(int column, int row, int count);
+
+}  // namespace dialog_test
