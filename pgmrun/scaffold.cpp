@@ -103,12 +103,7 @@ void load_used_program() {}
 int32_t open_named_file(bool) { return -1; }
 
 // --- answers, matching, system statements ---
-void problem_statement() {}
-void wait_statement() {}
-void execute_statement() {}
-void keep_statement() {}
 void run_statement() {}
-void sound_statement() {}
 bool commands_refused = false;
 
 }  // namespace pgmrun

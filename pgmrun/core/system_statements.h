@@ -12,4 +12,7 @@ void sound_statement();    // S:
 
 extern bool commands_refused;  // --no-commands
 
+// Start-up: the record file of K: is "k.rec" until P:k names another.
+void init_record_file_name();
+
 }  // namespace pgmrun
