@@ -13,6 +13,6 @@ uint16_t alloc_paragraphs(uint16_t count);  // segment of the new block, 0 when 
 bool free_paragraphs(uint16_t segment);     // false when segment is not an allocated block
 uint16_t largest_free_block();              // in paragraphs
 uint32_t free_paragraph_total();
-uint16_t block_size(uint16_t segment);      // paragraphs of an allocated block, 0 if none
+uint16_t block_size(uint16_t segment);  // paragraphs of an allocated block, 0 if none
 
 }  // namespace machine

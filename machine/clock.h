@@ -23,8 +23,8 @@ ClockSource clock_source();
 uint64_t clock_now_ms();  // milliseconds since midnight of the start day (grows across days)
 uint32_t clock_ticks();   // BIOS tick count since midnight; also stored at 0040:006C
 Date clock_date();        // DOS date of "now"
-void advance_virtual_ms(uint64_t ms);       // headless front-end only
-void set_virtual_now_ms(uint64_t now_ms);   // never moves backwards
+void advance_virtual_ms(uint64_t ms);      // headless front-end only
+void set_virtual_now_ms(uint64_t now_ms);  // never moves backwards
 
 uint64_t ticks_to_ms(uint32_t ticks);
 uint32_t ms_to_ticks(uint64_t ms);

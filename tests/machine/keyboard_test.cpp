@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "boot_fixture.h"
+#include "machine/bios_data.h"
+#include "machine/keyboard.h"
+#include "machine/memory.h"
+
+using namespace machine;
+namespace bd = bios_data;
+
+namespace {
+
+uint16_t head() {
+    return read_word(bd::segment, bd::keyboard_head);
+}
+uint16_t tail() {
+    return read_word(bd::segment, bd::keyboard_tail);
+}
+
+// Moves head and tail to the same slot, as if that many keys had been read already.
+void empty_ring_at(uint16_t offset) {
+    write_word(bd::segment, bd::keyboard_head, offset);
+    write_word(bd::segment, bd::keyboard_tail, offset);
+}
+
+constexpr int ring_slots = (bd::keyboard_ring_end - bd::keyboard_ring) / 2;
+
+int polls = 0;
+std::vector<bool> poll_found_nothing;
+void counting_poll(bool found_nothing) {
+    ++polls;
+    poll_found_nothing.push_back(found_nothing);
+}
+
+void record_shutdown() {
+    std::fputs("shutdown ran\n", stderr);
+}
+
+}  // namespace
+
+struct KeyboardTest : BootedMachine {
+    void SetUp() override {
+        BootedMachine::SetUp();
+        polls = 0;
+        poll_found_nothing.clear();
+    }
+};
+
+TEST_F(KeyboardTest, RingLivesInTheBiosDataArea) {
+    EXPECT_EQ(read_word(bd::segment, bd::keyboard_ring_start_ptr), 0x001E);
+    EXPECT_EQ(read_word(bd::segment, bd::keyboard_ring_end_ptr), 0x003E);
+    EXPECT_EQ(head(), 0x001E);
+    ASSERT_TRUE(push_key(0x1E61));
+    EXPECT_EQ(read_word(bd::segment, 0x001E), 0x1E61);
+    EXPECT_EQ(tail(), 0x0020);
+    EXPECT_EQ(read_key(), 0x1E61);
+    EXPECT_EQ(head(), 0x0020);
+    EXPECT_FALSE(ring_has_key());
+}
+
+// The push-back steps the head back one word: from the ring's first slot it goes to the last.
+TEST_F(KeyboardTest, PushBackReadsTheSameKeyAgainAnywhereInTheRing) {
+    for (uint16_t slot = bd::keyboard_ring; slot < bd::keyboard_ring_end; slot += 2) {
+        SCOPED_TRACE(testing::Message() << std::hex << "slot " << slot);
+        empty_ring_at(slot);
+        ASSERT_TRUE(push_key(0x3B00));
+        ASSERT_TRUE(push_key(0x1C0D));
+        ASSERT_EQ(read_key(), 0x3B00);
+        unget_key();
+        EXPECT_EQ(head(), slot);
+        EXPECT_EQ(read_key(), 0x3B00);
+        EXPECT_EQ(read_key(), 0x1C0D);
+        EXPECT_FALSE(ring_has_key());
+    }
+}
+
+TEST_F(KeyboardTest, KeyReadFromTheLastSlotIsPushedBackThere) {
+    empty_ring_at(bd::keyboard_ring_end - 2);
+    ASSERT_TRUE(push_key(0x011B));
+    EXPECT_EQ(tail(), bd::keyboard_ring) << "the tail wraps to the start";
+    EXPECT_EQ(read_key(), 0x011B);
+    EXPECT_EQ(head(), bd::keyboard_ring);
+    unget_key();
+    EXPECT_EQ(head(), bd::keyboard_ring_end - 2);
+    EXPECT_EQ(peek_key(), 0x011B);
+}
+
+TEST_F(KeyboardTest, FullRingRefusesAndKeepsItsKeys) {
+    empty_ring_at(0x0030);
+    for (int i = 0; i < ring_slots - 1; ++i)
+        ASSERT_TRUE(push_key(KeyWord(0x0200 + i))) << i;
+    EXPECT_FALSE(push_key(0x0300));
+    for (int i = 0; i < ring_slots - 1; ++i)
+        EXPECT_EQ(read_key(), KeyWord(0x0200 + i)) << i;
+    EXPECT_FALSE(ring_has_key());
+    EXPECT_EQ(read_key(), 0) << "no front-end: an empty ring reads as 0 instead of hanging";
+}
+
+TEST_F(KeyboardTest, KeyCheckAsksTheFrontEndAndSaysWhetherItFoundNothing) {
+    host_link().poll_input = counting_poll;
+    EXPECT_FALSE(key_available());
+    push_key(0x1E61);
+    EXPECT_TRUE(key_available());
+    EXPECT_EQ(peek_key(), 0x1E61) << "a check takes nothing";
+    EXPECT_EQ(polls, 2);
+    EXPECT_EQ(poll_found_nothing, (std::vector<bool>{true, false}));
+}
+
+TEST_F(KeyboardTest, DosKeyCheckPassesOrdinaryKeys) {
+    push_key(0x1E61);
+    EXPECT_TRUE(dos_key_check());
+    EXPECT_EQ(peek_key(), 0x1E61);
+}
+
+using KeyboardDeathTest = KeyboardTest;
+
+TEST_F(KeyboardDeathTest, CtrlCAtTheHeadEndsTheProcessThroughShutdown) {
+    host_link().shutdown = record_shutdown;
+    push_key(0x1E61);
+    read_key();
+    push_key(ctrl_c_key);
+    EXPECT_EXIT(dos_key_check(), testing::ExitedWithCode(0), "shutdown ran");
+}
+
+TEST_F(KeyboardDeathTest, CtrlCBehindAnotherKeyWaitsItsTurn) {
+    host_link().shutdown = record_shutdown;
+    push_key(0x1E61);
+    push_key(ctrl_c_key);
+    EXPECT_TRUE(dos_key_check());
+    EXPECT_EQ(read_key(), 0x1E61);
+    EXPECT_EXIT(dos_key_check(), testing::ExitedWithCode(0), "shutdown ran");
+}
+
+TEST_F(KeyboardDeathTest, PendingBreakEndsTheProcessWithAnEmptyRing) {
+    host_link().shutdown = record_shutdown;
+    signal_break();
+    EXPECT_NE(read_byte(bd::segment, bd::break_flag) & 0x80, 0);
+    EXPECT_EXIT(dos_key_check(), testing::ExitedWithCode(0), "shutdown ran");
+}
