@@ -22,8 +22,9 @@ constexpr DocumentBlock pristine_block() {
     constexpr uint16_t text_bytes = sizeof(pristine_text) - 1;
     block.stored_length[0] = uint8_t((text_bytes + 1) & 0xFF);
     block.stored_length[1] = uint8_t((text_bytes + 1) >> 8);
-    for (int i = 0; i < 6; ++i)
-        block.reserved_field[i] = reserved_signature[i];
+    for (int i = 0; i < reserved_signature_size; ++i) {
+        block.reserved_field[i] = reserved_signature(i);
+    }
     for (uint16_t i = 0; i < doc_text_size; ++i) {
         block.doc_text[i] = i < text_bytes ? uint8_t(pristine_text[i]) : uint8_t(' ');
     }
@@ -35,8 +36,9 @@ constexpr DocumentBlock pristine_block() {
 
 constexpr PermissionBytes pristine_permissions() {
     PermissionBytes bytes{};
-    for (int i = 0; i < 8; ++i)
-        bytes.marker[i] = permission_signature[i];
+    for (int i = 0; i < permission_signature_size; ++i) {
+        bytes.marker[i] = permission_signature(i);
+    }
     bytes.print_allowed = 0;
     bytes.file_allowed = 0;
     return bytes;

@@ -35,9 +35,18 @@ extern const volatile DocumentBlock embedded_document;
 extern const volatile PermissionBytes embedded_permissions;
 
 // How the document builder recognises the block and the permission bytes in the executable:
-// each of these byte strings occurs exactly once in a built viewer.
-constexpr uint8_t reserved_signature[6] = {5, 'D', 'S', 'D', 'O', 'C'};
-constexpr uint8_t permission_signature[8] = {'D', 'S', 'F', 'L', 'A', 'G', 'S', ':'};
+// each of these byte strings occurs exactly once in a built viewer. They are given by functions
+// so that no constant array holds a second copy of them in the executable.
+constexpr int reserved_signature_size = 6;
+constexpr uint8_t reserved_signature(int i) {
+    return uint8_t(
+        "\x05"
+        "DSDOC"[i]);
+}
+constexpr int permission_signature_size = 8;
+constexpr uint8_t permission_signature(int i) {
+    return uint8_t("DSFLAGS:"[i]);
+}
 
 struct Document {
     const uint8_t* text = nullptr;               // text[p] is position p (1-based); text[0] unused
