@@ -103,7 +103,5 @@ void load_used_program() {}
 int32_t open_named_file(bool) { return -1; }
 
 // --- answers, matching, system statements ---
-void run_statement() {}
-bool commands_refused = false;
 
 }  // namespace pgmrun
