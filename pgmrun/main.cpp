@@ -1,1 +1,35 @@
-int main() { return 0; }
+// pgmrun: runs a lesson program NAME.PGM on the virtual PC.
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "pgmrun/core/program_store.h"
+#include "pgmrun/core/system_statements.h"
+
+int main(int argc, char** argv) {
+    host::ProgramInfo info{
+        "pgmrun",
+        "pgmrun [host options] NAME [SIZE]",
+        "Runs the lesson program NAME.PGM from the current directory or from a directory of "
+        "PIPATH. SIZE (a digit 1-8) sets the program area to SIZE x 8 KiB. A calling program "
+        "may instead give SEGMENT OFFSET LENGTH and write the program text to standard input.",
+        {{"--plain", "read the program file as plain text"},
+         {"--scrambled", "read the program file as scrambled"},
+         {"--no-commands", "refuse to run DOS commands (V: with modifier x)"}},
+    };
+    host::HostOptions options;
+    std::vector<std::string> arguments = host::parse_host_options(argc, argv, info, options);
+    if (host::has_flag(options, "--plain")) {
+        pgmrun::scramble_choice = pgmrun::ScrambleChoice::force_plain;
+    } else if (host::has_flag(options, "--scrambled")) {
+        pgmrun::scramble_choice = pgmrun::ScrambleChoice::force_scrambled;
+    }
+    pgmrun::commands_refused = host::has_flag(options, "--no-commands");
+    host::start_front_end(options);
+    std::vector<char*> program_argv;
+    program_argv.push_back(argv[0]);
+    for (std::string& argument : arguments)
+        program_argv.push_back(argument.data());
+    program_argv.push_back(nullptr);
+    pgmrun::run_interpreter(int(program_argv.size() - 1), program_argv.data());
+}

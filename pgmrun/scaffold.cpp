@@ -14,51 +14,8 @@
 
 namespace pgmrun {
 
-// --- core: program store, statement loop, errors, keyboard, data segment, start-up ---
-ProgramStore program;
-ScrambleChoice scramble_choice = ScrambleChoice::by_content;
-uint16_t scan = 0;
-StatementModifiers modifiers;
-ConditionState conditions;
-ProgramOptions options;
-StatementHandler statement_table[26] = {};
-DataSegment data_segment;
-uint16_t key_translation = 0;
-uint8_t machine_id = 0;
-uint16_t speed_constant_sound = 0;
-uint16_t speed_constant_delay = 0;
-int32_t random_seed = 0;
-bool open_data_segment() { return false; }
-uint16_t heap_alloc(uint16_t) { return 0; }
-void heap_free(uint16_t) {}
-uint16_t load_program_file(uint16_t, const std::string&, Unscramble, uint16_t) { return 0; }
-std::string find_on_path(const std::string& name, const char*) { return name; }
-uint16_t read_decimal(const char*) { return 0; }
-uint16_t far_text_length(uint16_t) { return 0; }
-void fetch_line() {}
-void run_interpreter(int, char**) { std::exit(0); }
-void run_program() { std::exit(0); }
-void start_up() {}
-double sound_unit_ms() { return 0; }
-double delay_unit_ms() { return 0; }
-void report_error(const char*) {}
-void label_not_found() {}
-uint8_t get_key() { return 13; }
-uint8_t get_key_no_cursor() { return 13; }
-bool keyboard_poll() { return false; }
-void flush_keys() {}
-void unget_key() {}
-void stop_program() { std::exit(0); }
-
-// --- screen: state, put_char, T: ---
-ScreenState screen;
-void init_screen() {}
-void put_char(uint8_t) {}
-void put_text(const char*) {}
-void set_cursor(int16_t, int16_t) {}
-void set_foreground(int16_t) {}
-void set_background(int16_t) {}
-void type_statement() {}
+// --- screen commands ---
+void screen_commands() {}
 
 // --- values (C:, D:, evaluator, variables) ---
 int16_t last_length = 0;

@@ -11,6 +11,17 @@ extern uint16_t speed_constant_delay;  // passes of one screen-command delay uni
 extern int32_t random_seed;
 
 void start_up();
+
+// What the command line asks for (argv[0] is the interpreter's own name): the size of the
+// program area, or a program text that a calling program hands over in memory.
+struct CommandLine {
+    bool in_memory = false;      // SEGMENT OFFSET LENGTH
+    uint16_t paragraphs = 2048;  // program area
+};
+CommandLine read_command_line(int argc, char** argv);
+// Sets main_program_area and program_capacity: a DOS block, else a paragraph-aligned piece of
+// the near heap; false when neither can be had.
+bool allocate_program_area(uint16_t paragraphs);
 // Real-time lengths of one unit, derived from the constants' ratio to their calibrated values:
 // a sound unit is about one clock tick, a delay unit about a third of one.
 double sound_unit_ms();

@@ -34,6 +34,7 @@ void set_cursor(int16_t col, int16_t row);
 void set_foreground(int16_t n);
 void set_background(int16_t n);
 void type_statement();   // T:
+void screen_commands();  // T: with the s modifier
 void show_cursor();
 
 // Answer input.

@@ -1,0 +1,129 @@
+#include "pgmrun/core/program_store.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "machine/memory.h"
+#include "pgmrun/core/statement.h"
+#include "pgmrun/pc/dos_files.h"
+#include "tools/pgmscramble/scramble.h"
+
+namespace pgmrun {
+
+namespace {
+
+constexpr uint16_t line_copy_bytes = 258;  // a line has at most this many characters
+
+bool should_unscramble(const std::vector<uint8_t>& bytes, size_t count) {
+    switch (scramble_choice) {
+        case ScrambleChoice::force_plain:
+            return false;
+        case ScrambleChoice::force_scrambled:
+            return true;
+        case ScrambleChoice::by_content:
+            break;
+    }
+    return !pgmscramble::reads_as_plain(bytes.data(), count);
+}
+
+}  // namespace
+
+ProgramStore program;
+ScrambleChoice scramble_choice = ScrambleChoice::by_content;
+
+uint16_t load_program_file(uint16_t segment, const std::string& name, Unscramble unscramble,
+                           uint16_t max_bytes) {
+    if (name.empty()) return 0;
+    int fd = ::open(resolve_dos_path(name).c_str(), O_RDONLY);
+    if (fd < 0) return 0;
+    std::vector<uint8_t> bytes(max_bytes);
+    size_t count = 0;
+    while (count < bytes.size()) {
+        ssize_t got = ::read(fd, bytes.data() + count, bytes.size() - count);
+        if (got <= 0) break;
+        count += size_t(got);
+    }
+    ::close(fd);
+    if (unscramble == Unscramble::yes && count >= 2 && should_unscramble(bytes, count)) {
+        pgmscramble::unscramble(bytes.data(), count);
+    }
+    machine::copy_to_far(segment, 0, bytes.data(), uint32_t(count));
+    return uint16_t(count);
+}
+
+std::string find_on_path(const std::string& name, const char* variable_name) {
+    if (dos_file_exists(name)) return name;
+    const char* value = std::getenv(variable_name);
+    if (value == nullptr) return name;
+    const char* element = value;
+    while (*element != '\0') {
+        const char* end = std::strchr(element, ';');
+        if (end == nullptr) end = element + std::strlen(element);
+        // An empty element names no directory (DOS would make it the root of the drive).
+        if (end > element) {
+            std::string candidate(element, end);
+            if (candidate.back() != '\\') candidate += '\\';
+            candidate += name;
+            if (dos_file_exists(candidate)) return candidate;
+        }
+        element = *end == ';' ? end + 1 : end;
+    }
+    return name;
+}
+
+uint16_t read_decimal(const char* text) {
+    uint16_t value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text)
+        value = uint16_t(value * 10 + (*text - '0'));
+    return value;
+}
+
+uint16_t far_text_length(uint16_t segment) {
+    uint16_t length = 0;
+    while (length < 0xFFFF && machine::read_byte(segment, length) != 0)
+        ++length;
+    return length;
+}
+
+void fetch_line() {
+    ProgramStore& p = program;
+    p.line_offset = p.next_line_offset;
+    if (p.line_offset >= p.program_length) {
+        p.end_of_program = true;
+        return;
+    }
+    scan = layout::line_buffer;
+    uint8_t* line = near_ptr(layout::line_buffer);
+    uint16_t available = uint16_t(p.program_length - p.line_offset);
+    const uint8_t* text = machine::contiguous(p.program_segment, p.line_offset, available);
+    if (text != nullptr) {
+        std::memcpy(line, text, std::min(line_copy_bytes, available));
+    } else {
+        machine::copy_from_far(line, p.program_segment, p.line_offset, line_copy_bytes);
+    }
+    auto byte_at = [&](uint16_t i) {
+        return text != nullptr ? text[i]
+                               : machine::read_byte(p.program_segment, uint16_t(p.line_offset + i));
+    };
+    uint16_t limit = std::min(line_copy_bytes, available);
+    uint16_t length = 0;
+    while (length < limit && line[length] >= 0x20)
+        ++length;
+    line[length] = 0;
+    line[length + 1] = 0;
+    line[line_copy_bytes] = 0;
+    // A line longer than the buffer is cut: its rest is not read as a line of its own.
+    uint16_t next = length;
+    while (next < available && byte_at(next) >= 0x20)
+        ++next;
+    while (next < available && byte_at(next) < 0x20)
+        ++next;
+    p.next_line_offset = uint16_t(p.line_offset + next);
+}
+
+}  // namespace pgmrun

@@ -1,0 +1,33 @@
+#include "pgmrun/pc/data_segment.h"
+
+#include "machine/arena.h"
+#include "machine/memory.h"
+
+namespace pgmrun {
+
+namespace {
+constexpr uint16_t segment_paragraphs = 4096;  // 64 KiB
+}
+
+DataSegment data_segment;
+
+bool open_data_segment() {
+    uint16_t segment = machine::alloc_paragraphs(segment_paragraphs);
+    if (segment == 0) return false;
+    uint8_t* base = machine::contiguous(segment, 0, uint32_t{segment_paragraphs} * 16);
+    if (base == nullptr) return false;
+    data_segment.segment = segment;
+    data_segment.base = base;
+    machine::fill_far(segment, 0, 0, uint32_t{layout::heap_start});
+    machine::near_heap_init(data_segment.heap, segment, layout::heap_start, layout::heap_end);
+    return true;
+}
+
+uint16_t heap_alloc(uint16_t bytes) {
+    return machine::near_alloc(data_segment.heap, bytes);
+}
+void heap_free(uint16_t offset) {
+    machine::near_free(data_segment.heap, offset);
+}
+
+}  // namespace pgmrun

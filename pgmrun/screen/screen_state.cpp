@@ -1,0 +1,19 @@
+#include "machine/bios_data.h"
+#include "machine/memory.h"
+#include "machine/video.h"
+#include "pgmrun/screen/screen.h"
+
+namespace pgmrun {
+
+ScreenState screen;
+
+void init_screen() {
+    screen = ScreenState{};
+    machine::set_video_mode(0);
+    // BIOS function 3 reports the shape kept in the data area: end line in the low byte.
+    uint16_t shape =
+        machine::read_word(machine::bios_data::segment, machine::bios_data::cursor_shape);
+    screen.cursor_end_line = int16_t(shape & 0x0F);
+}
+
+}  // namespace pgmrun
