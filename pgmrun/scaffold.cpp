@@ -39,26 +39,6 @@ void dimension_statement() {}
 void clear_variables() {}
 bool type_embedded_value() { return false; }
 
-// --- labels, jumps, linking ---
-LabelCacheState label_cache;
-JumpState jumps;
-uint16_t use_depth = 0;
-int named_file_handle = -1;
-void init_labels() {}
-void define_label() {}
-bool read_label() { return false; }
-uint16_t find_label() { return 0xFFFF; }
-void jump_statement() {}
-void use_statement() {}
-void end_statement() { stop_program(); }
-void empty_label_section() {}
-uint16_t innermost_return_offset() { return 0; }
-UseFrame use_frame(uint16_t) { return {}; }
-void set_use_frame(uint16_t, const UseFrame&) {}
-void link_statement() {}
-void load_used_program() {}
-int32_t open_named_file(bool) { return -1; }
-
 // --- answers, matching, system statements ---
 
 }  // namespace pgmrun

@@ -1,0 +1,84 @@
+// A booted machine with the interpreter's data segment, an empty label cache and a program
+// area, for driving the label, jump and linking statements one line at a time.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "machine/arena.h"
+#include "machine/machine.h"
+#include "machine/memory.h"
+#include "pgmrun/core/labels.h"
+#include "pgmrun/core/options.h"
+#include "pgmrun/core/program_store.h"
+#include "pgmrun/core/statement.h"
+#include "pgmrun/pc/data_segment.h"
+
+namespace pgmrun {
+
+class LabelFixture : public ::testing::Test {
+protected:
+    static constexpr uint16_t area_paragraphs = 0x200;
+
+    void SetUp() override {
+        machine::boot(machine::MachineConfig{});
+        ASSERT_TRUE(open_data_segment());
+        program = ProgramStore{};
+        program.main_program_area = machine::alloc_paragraphs(area_paragraphs);
+        ASSERT_NE(program.main_program_area, 0);
+        program.program_segment = program.main_program_area;
+        program.program_capacity = uint16_t(area_paragraphs * 16 - 1);
+        program.program_length = program.program_capacity;
+        modifiers = StatementModifiers{};
+        conditions = ConditionState{};
+        options = ProgramOptions{};
+        options.ignore_errors = true;  // errors only set error_flag
+        init_labels();
+    }
+
+    // The line at `offset` of the running program, as the line fetch leaves it.
+    void put_line(uint16_t offset, std::string_view text) {
+        machine::copy_to_far(program.program_segment, offset, text.data(), uint32_t(text.size()));
+        std::memset(near_ptr(layout::line_buffer), 0, layout::line_buffer_size);
+        std::memcpy(near_ptr(layout::line_buffer), text.data(), text.size());
+        program.line_offset = offset;
+        program.next_line_offset = uint16_t(offset + text.size() + 1);
+        scan = layout::line_buffer;
+    }
+
+    // A line as the statement loop reads it: a label line enters the cache the first time.
+    void read_line(uint16_t offset, std::string_view text) {
+        put_line(offset, text);
+        skip_spaces();
+        if (scan_char() == '*') define_label();
+        if (program.line_offset >= jumps.scan_limit) jumps.scan_limit = uint16_t(offset + 1);
+    }
+
+    // Reads the label reference at position `at` of the line at `offset` and looks it up.
+    uint16_t look_up(uint16_t offset, std::string_view text, uint16_t at = 0) {
+        put_line(offset, text);
+        scan = uint16_t(scan + at);
+        EXPECT_TRUE(read_label());
+        return find_label();
+    }
+
+    std::string program_bytes(uint16_t offset, uint16_t count) {
+        std::string bytes(count, '\0');
+        machine::copy_from_far(bytes.data(), program.program_segment, offset, count);
+        return bytes;
+    }
+
+    std::string label_text() { return reinterpret_cast<const char*>(near_ptr(layout::label_text)); }
+    std::string wanted_label() {
+        return reinterpret_cast<const char*>(near_ptr(layout::wanted_label));
+    }
+    std::string entry_label() {
+        return reinterpret_cast<const char*>(near_ptr(layout::entry_label));
+    }
+    uint16_t entries() { return uint16_t((label_cache.top - label_cache.base) / 10); }
+};
+
+}  // namespace pgmrun
