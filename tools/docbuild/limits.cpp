@@ -47,7 +47,14 @@ struct Checker {
     bool check_title(size_t end) {
         int columns = 0;
         size_t first_over = end;
+        bool first_glyph_warning = true;
         for (size_t i = 1; i < end; ++i) {
+            if ((is_style_byte(at(i)) || at(i) == menu_marker) && first_glyph_warning) {
+                warnings.push_back({where(i),
+                                    "the title bar shows style bytes and menu markers "
+                                    "as characters"});
+                first_glyph_warning = false;
+            }
             columns += at(i) == tab ? tab_columns : 1;
             if (columns > screen_columns && first_over == end) first_over = i;
         }
