@@ -10,12 +10,12 @@ namespace host {
 
 struct HostOptions {
     bool headless = false;
-    std::string keys;             // --keys TEXT
-    std::string keys_file;        // --keys-file FILE
-    std::string screen_file;      // --screen FILE
-    std::string screen_attr_file; // --screen-attr FILE
-    std::string printer_file;     // --printer FILE
-    std::string wav_file;         // --wav FILE
+    std::string keys;              // --keys TEXT
+    std::string keys_file;         // --keys-file FILE
+    std::string screen_file;       // --screen FILE
+    std::string screen_attr_file;  // --screen-attr FILE
+    std::string printer_file;      // --printer FILE
+    std::string wav_file;          // --wav FILE
     machine::Adapter adapter = machine::Adapter::vga;
     std::string clock_text = "09:00:00";   // --clock HH:MM:SS, start of the virtual clock
     std::string date_text = "1991-03-04";  // --date YYYY-MM-DD

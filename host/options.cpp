@@ -1,1 +1,236 @@
-// placeholder until this component lands
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "host/front_end.h"
+#include "host/host.h"
+
+namespace host {
+
+namespace {
+
+struct OptionError {
+    std::string message;
+};
+
+using ValueSetter = bool (*)(HostOptions& options, const std::string& value);
+
+struct HostOption {
+    const char* name;   // without the leading dashes
+    const char* value;  // placeholder shown in --help; nullptr for an option without a value
+    const char* help;
+    ValueSetter set;  // checks and stores the value; nullptr for the options handled inline
+};
+
+bool set_keys(HostOptions& o, const std::string& v) {
+    o.keys = v;
+    return true;
+}
+bool set_keys_file(HostOptions& o, const std::string& v) {
+    o.keys_file = v;
+    return !v.empty();
+}
+bool set_screen(HostOptions& o, const std::string& v) {
+    o.screen_file = v;
+    return !v.empty();
+}
+bool set_screen_attr(HostOptions& o, const std::string& v) {
+    o.screen_attr_file = v;
+    return !v.empty();
+}
+bool set_printer(HostOptions& o, const std::string& v) {
+    o.printer_file = v;
+    return !v.empty();
+}
+bool set_wav(HostOptions& o, const std::string& v) {
+    o.wav_file = v;
+    return !v.empty();
+}
+bool set_adapter(HostOptions& o, const std::string& v) {
+    constexpr struct {
+        const char* name;
+        machine::Adapter adapter;
+    } adapters[] = {{"mono", machine::Adapter::mono},
+                    {"cga", machine::Adapter::cga},
+                    {"ega", machine::Adapter::ega},
+                    {"vga", machine::Adapter::vga}};
+    for (const auto& a : adapters) {
+        if (v == a.name) {
+            o.adapter = a.adapter;
+            return true;
+        }
+    }
+    return false;
+}
+bool set_clock_text(HostOptions& o, const std::string& v) {
+    uint32_t ms = 0;
+    o.clock_text = v;
+    return parse_clock_text(v, ms);
+}
+bool set_date_text(HostOptions& o, const std::string& v) {
+    machine::Date date;
+    o.date_text = v;
+    return parse_date_text(v, date);
+}
+
+const HostOption host_options[] = {
+    {"headless", nullptr, "run without a terminal: keys from a script, virtual clock", nullptr},
+    {"keys", "TEXT", "key script to type (headless)", set_keys},
+    {"keys-file", "FILE", "key script read from FILE, typed before --keys (headless)",
+     set_keys_file},
+    {"screen", "FILE", "at the end, write the displayed text page to FILE as UTF-8", set_screen},
+    {"screen-attr", "FILE", "at the end, write the attributes of that page to FILE in hex",
+     set_screen_attr},
+    {"printer", "FILE", "append printer (LPT1) output to FILE", set_printer},
+    {"wav", "FILE", "write the speaker's sound to FILE", set_wav},
+    {"adapter", "ADAPTER", "video adapter: mono, cga, ega or vga (default vga)", set_adapter},
+    {"clock", "HH:MM:SS", "start time of the virtual clock (default 09:00:00)", set_clock_text},
+    {"date", "YYYY-MM-DD", "start date of the virtual clock (default 1991-03-04)", set_date_text},
+    {"help", nullptr, "show this help and exit", nullptr},
+    {"version", nullptr, "show the version and exit", nullptr},
+};
+
+std::string_view without_dashes(std::string_view name) {
+    while (!name.empty() && name.front() == '-')
+        name.remove_prefix(1);
+    return name;
+}
+
+void print_help(const ProgramInfo& info) {
+    std::printf("Usage: %s\n\n%s\n\nHost options:\n", info.usage, info.description);
+    for (const HostOption& option : host_options) {
+        std::string left = std::string("--") + option.name;
+        if (option.value != nullptr) left += std::string(" ") + option.value;
+        std::printf("  %-22s %s\n", left.c_str(), option.help);
+    }
+    if (info.flags.empty()) return;
+    std::printf("\nProgram options:\n");
+    for (const ProgramFlag& flag : info.flags) {
+        std::string left = "--" + std::string(without_dashes(flag.name));
+        std::printf("  %-22s %s\n", left.c_str(), flag.help);
+    }
+}
+
+[[noreturn]] void option_error(const ProgramInfo& info, const std::string& message) {
+    std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", info.name, message.c_str(), info.name);
+    std::exit(2);
+}
+
+const ProgramFlag* find_flag(const ProgramInfo& info, std::string_view name) {
+    for (const ProgramFlag& flag : info.flags) {
+        if (without_dashes(flag.name) == name) return &flag;
+    }
+    return nullptr;
+}
+
+const HostOption* find_host_option(std::string_view name) {
+    for (const HostOption& option : host_options) {
+        if (name == option.name) return &option;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// HH:MM:SS, each field two digits
+bool parse_clock_text(std::string_view text, uint32_t& ms_of_day) {
+    if (text.size() != 8 || text[2] != ':' || text[5] != ':') return false;
+    uint32_t fields[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        char high = text[size_t(i * 3)], low = text[size_t(i * 3 + 1)];
+        if (high < '0' || high > '9' || low < '0' || low > '9') return false;
+        fields[i] = uint32_t((high - '0') * 10 + (low - '0'));
+    }
+    if (fields[0] > 23 || fields[1] > 59 || fields[2] > 59) return false;
+    ms_of_day = ((fields[0] * 60 + fields[1]) * 60 + fields[2]) * 1000;
+    return true;
+}
+
+// YYYY-MM-DD, a real date that DOS can hold (1980..2099)
+bool parse_date_text(std::string_view text, machine::Date& date) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (text[i] < '0' || text[i] > '9') return false;
+    }
+    auto number = [&](size_t at, size_t length) {
+        int value = 0;
+        for (size_t i = at; i < at + length; ++i)
+            value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    std::chrono::year_month_day ymd{std::chrono::year{year}, std::chrono::month{unsigned(month)},
+                                    std::chrono::day{unsigned(day)}};
+    if (!ymd.ok() || year < 1980 || year > 2099) return false;
+    std::chrono::weekday weekday{std::chrono::sys_days{ymd}};
+    date =
+        machine::Date{uint16_t(year), uint8_t(month), uint8_t(day), uint8_t(weekday.c_encoding())};
+    return true;
+}
+
+// args: { "--" rest | "--name" [value] | "--name=value" | other }
+std::vector<std::string> parse_host_options(int argc, char** argv, const ProgramInfo& info,
+                                            HostOptions& options) {
+    std::vector<std::string> rest;
+    bool options_ended = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (options_ended || arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
+            if (arg == "--" && !options_ended) {
+                options_ended = true;
+                continue;
+            }
+            rest.push_back(arg);
+            continue;
+        }
+        size_t equals = arg.find('=');
+        std::string name =
+            arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+        bool inline_value = equals != std::string::npos;
+        std::string value = inline_value ? arg.substr(equals + 1) : std::string();
+
+        if (const ProgramFlag* flag = find_flag(info, name)) {
+            if (inline_value) option_error(info, "option --" + name + " takes no value");
+            options.flags.push_back(flag->name);
+            continue;
+        }
+        const HostOption* option = find_host_option(name);
+        if (option == nullptr) option_error(info, "unknown option --" + name);
+        if (option->value == nullptr) {
+            if (inline_value) option_error(info, "option --" + name + " takes no value");
+            if (name == "help") {
+                print_help(info);
+                std::exit(0);
+            }
+            if (name == "version") {
+                std::printf("%s %s\n", info.name, PROJECT_VERSION_STRING);
+                std::exit(0);
+            }
+            options.headless = true;
+            continue;
+        }
+        if (!inline_value) {
+            if (i + 1 >= argc) option_error(info, "option --" + name + " needs " + option->value);
+            value = argv[++i];
+        }
+        if (!option->set(options, value)) {
+            option_error(info,
+                         "bad value '" + value + "' for --" + name + " (" + option->value + ")");
+        }
+    }
+    if (!options.headless && (!options.keys.empty() || !options.keys_file.empty())) {
+        option_error(info, "--keys and --keys-file need --headless");
+    }
+    return rest;
+}
+
+bool has_flag(const HostOptions& options, const char* name) {
+    for (const std::string& flag : options.flags) {
+        if (without_dashes(flag) == without_dashes(name)) return true;
+    }
+    return false;
+}
+
+}  // namespace host

@@ -1,0 +1,142 @@
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "host/front_end.h"
+#include "host/key_script.h"
+#include "machine/clock.h"
+#include "machine/host_link.h"
+#include "machine/keyboard.h"
+#include "machine/printer.h"
+
+namespace host {
+
+namespace {
+
+struct HeadlessState {
+    HostOptions options;
+    std::vector<ScriptedKey> keys;
+    size_t next = 0;             // index of the next key to type
+    uint64_t last_typed_ms = 0;  // virtual time the previous key went into the ring
+    bool shut_down = false;
+};
+
+HeadlessState headless;
+
+bool have_key() {
+    return headless.next < headless.keys.size();
+}
+const ScriptedKey& next_key() {
+    return headless.keys[headless.next];
+}
+uint64_t due_ms(const ScriptedKey& key) {
+    return headless.last_typed_ms + key.delay_ms;
+}
+
+bool type_next_key() {
+    if (!machine::push_key(next_key().key)) return false;
+    headless.last_typed_ms = machine::clock_now_ms();
+    ++headless.next;
+    return true;
+}
+
+// Keys after a {wait N} arrive on their own once their time has come, as typing would.
+void type_due_keys() {
+    while (have_key() && next_key().timed && due_ms(next_key()) <= machine::clock_now_ms()) {
+        if (!type_next_key()) return;
+    }
+}
+
+void headless_shutdown() {
+    if (headless.shut_down) return;
+    headless.shut_down = true;
+    machine::printer_flush();
+    write_screen_dumps(headless.options);
+}
+
+[[noreturn]] void script_exhausted() {
+    std::fputs("key script exhausted\n", stderr);
+    machine::terminate(0);
+}
+
+void headless_present() {}
+
+void headless_poll(bool found_nothing) {
+    type_due_keys();
+    if (found_nothing && !machine::ring_has_key()) machine::advance_virtual_ms(1);
+}
+
+void headless_wait(uint64_t deadline_ms, bool wake_on_key) {
+    for (;;) {
+        type_due_keys();
+        if (wake_on_key && machine::ring_has_key()) return;
+        uint64_t now = machine::clock_now_ms();
+        if (now >= deadline_ms) return;
+        if (have_key() && next_key().timed) {
+            uint64_t due = due_ms(next_key());
+            if (due > now && due <= deadline_ms) {
+                machine::set_virtual_now_ms(due);
+                continue;
+            }
+        } else if (have_key() && wake_on_key) {
+            type_next_key();
+            return;
+        }
+        // Nothing will ever come: a wait without an end is where the script runs out.
+        if (deadline_ms == UINT64_MAX) script_exhausted();
+        machine::set_virtual_now_ms(deadline_ms);
+        return;
+    }
+}
+
+void headless_nothing() {}
+
+bool read_text_file(const std::string& path, std::string& text) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream buffer;
+    buffer << file.rdbuf();
+    text = buffer.str();
+    return !file.bad();
+}
+
+}  // namespace
+
+void install_headless(const HostOptions& options) {
+    std::string script;
+    if (!options.keys_file.empty() && !read_text_file(options.keys_file, script)) {
+        std::fprintf(stderr, "cannot read the key script %s\n", options.keys_file.c_str());
+        std::exit(2);
+    }
+    script += options.keys;
+    std::string error;
+    std::optional<std::vector<ScriptedKey>> keys = parse_key_script(script, error);
+    if (!keys) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::exit(2);
+    }
+    headless = HeadlessState{};
+    headless.options = options;
+    headless.keys = std::move(*keys);
+    headless.last_typed_ms = machine::clock_now_ms();
+
+    machine::HostLink& link = machine::host_link();
+    link.present = headless_present;
+    link.poll_input = headless_poll;
+    link.wait = headless_wait;
+    link.shutdown = headless_shutdown;
+    link.suspend = headless_nothing;
+    link.resume = headless_nothing;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        // A program that leaves through exit() rather than terminate() still gets its dumps.
+        std::atexit([] {
+            if (machine::host_link().shutdown == headless_shutdown) headless_shutdown();
+        });
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,96 @@
+#include <cstdio>
+#include <string>
+
+#include "host/front_end.h"
+#include "machine/fonts.h"
+#include "machine/memory.h"
+
+namespace host {
+
+namespace {
+
+// Cells are read through the byte functions so that a page at the segment's end wraps as the
+// adapter's address counter does.
+uint8_t cell_byte(const machine::TextView& view, int row, int column, int which) {
+    uint32_t offset = view.start_offset + (uint32_t(row) * view.columns + uint32_t(column)) * 2;
+    return machine::read_byte(view.segment, uint16_t(offset + uint32_t(which)));
+}
+
+void append_utf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out += char(code);
+    } else if (code < 0x800) {
+        out += char(0xC0 | (code >> 6));
+        out += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += char(0xE0 | (code >> 12));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    } else {
+        out += char(0xF0 | (code >> 18));
+        out += char(0x80 | ((code >> 12) & 0x3F));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    }
+}
+
+constexpr const char* graphics_notice = "(graphics mode: no text page to show)\n";
+
+bool write_file(const std::string& path, const std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+}  // namespace
+
+std::string screen_text_dump(const machine::TextView& view) {
+    if (!view.text_mode) return graphics_notice;
+    std::string out;
+    for (int row = 0; row < view.rows; ++row) {
+        int used = view.columns;
+        // Character 0 shows as a blank, so it counts as one at the end of a row.
+        while (used > 0) {
+            uint8_t ch = cell_byte(view, row, used - 1, 0);
+            if (ch != ' ' && ch != 0) break;
+            --used;
+        }
+        for (int column = 0; column < used; ++column) {
+            uint8_t ch = cell_byte(view, row, column, 0);
+            append_utf8(out, ch == 0 ? U' ' : machine::cp437_unicode[ch]);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string screen_attr_dump(const machine::TextView& view) {
+    if (!view.text_mode) return graphics_notice;
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    for (int row = 0; row < view.rows; ++row) {
+        for (int column = 0; column < view.columns; ++column) {
+            uint8_t attr = cell_byte(view, row, column, 1);
+            out += hex[attr >> 4];
+            out += hex[attr & 0x0F];
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+void write_screen_dumps(const HostOptions& options) {
+    if (options.screen_file.empty() && options.screen_attr_file.empty()) return;
+    machine::TextView view = machine::text_view();
+    if (!view.text_mode) std::fprintf(stderr, "the screen is in a graphics mode: no text dump\n");
+    if (!options.screen_file.empty() && !write_file(options.screen_file, screen_text_dump(view))) {
+        std::fprintf(stderr, "cannot write %s\n", options.screen_file.c_str());
+    }
+    if (!options.screen_attr_file.empty() &&
+        !write_file(options.screen_attr_file, screen_attr_dump(view))) {
+        std::fprintf(stderr, "cannot write %s\n", options.screen_attr_file.c_str());
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,203 @@
+#include <curses.h>
+#include <langinfo.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "host/front_end.h"
+#include "host/terminal.h"
+#include "machine/clock.h"
+#include "machine/host_link.h"
+#include "machine/keyboard.h"
+#include "machine/printer.h"
+
+namespace host {
+
+namespace {
+
+constexpr int restored_signals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT,
+                                    SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+constexpr long poll_interval_ns = 1000000;  // input is looked at no more than once a millisecond
+
+struct TerminalState {
+    HostOptions options;
+    bool started = false;  // the curses screen was set up
+    bool active = false;   // and is on the terminal now (not ended, not handed to a child)
+    bool shut_down = false;
+    bool have_termios = false;
+    termios saved_termios{};
+    // Written by the signal handlers, which may not call curses: leave the alternate screen,
+    // show the cursor, plain colours, keypad off.
+    char restore_sequence[256] = {};
+    size_t restore_length = 0;
+    timespec last_poll{};
+    struct sigaction previous[std::size(restored_signals)] = {};
+};
+
+TerminalState term;
+
+void add_restore_capability(const char* name) {
+    const char* text = tigetstr(name);
+    if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return;
+    size_t length = std::strlen(text);
+    if (term.restore_length + length >= sizeof term.restore_sequence) return;
+    std::memcpy(term.restore_sequence + term.restore_length, text, length);
+    term.restore_length += length;
+}
+
+void restore_from_signal(int signal_number) {
+    if (term.active) {
+        ssize_t ignored = write(STDOUT_FILENO, term.restore_sequence, term.restore_length);
+        (void)ignored;
+        if (term.have_termios) tcsetattr(STDIN_FILENO, TCSANOW, &term.saved_termios);
+        term.active = false;
+    }
+    // Back to what was there before (the default, or a sanitizer's report), then again.
+    for (size_t i = 0; i < std::size(restored_signals); ++i) {
+        if (restored_signals[i] == signal_number)
+            sigaction(signal_number, &term.previous[i], nullptr);
+    }
+    raise(signal_number);
+}
+
+void install_signal_handlers() {
+    for (size_t i = 0; i < std::size(restored_signals); ++i) {
+        struct sigaction action {};
+        action.sa_handler = restore_from_signal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_NODEFER;
+        sigaction(restored_signals[i], &action, &term.previous[i]);
+    }
+}
+
+void end_screen() {
+    if (!term.active) return;
+    endwin();
+    term.active = false;
+}
+
+void restore_at_exit() {
+    end_screen();
+    machine::set_screen_taken(false);
+}
+
+// Curses wide characters need a UTF-8 locale; the programs set none of their own.
+void choose_locale() {
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+void start_screen() {
+    if (term.started || term.shut_down) return;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fprintf(stderr, "standard input and output must be a terminal (or use --headless)\n");
+        std::exit(1);
+    }
+    term.have_termios = tcgetattr(STDIN_FILENO, &term.saved_termios) == 0;
+    choose_locale();
+    // Ours come first, so that curses leaves SIGINT and SIGTERM to them.
+    install_signal_handlers();
+    if (newterm(nullptr, stdout, stdin) == nullptr) {
+        std::fprintf(stderr, "cannot use the terminal (TERM=%s)\n",
+                     std::getenv("TERM") ? std::getenv("TERM") : "");
+        std::exit(1);
+    }
+    term.started = true;
+    term.active = true;
+    std::atexit(restore_at_exit);
+    // Raw: Ctrl-C, Ctrl-Z and Ctrl-S are keys of the program, not signals of the terminal.
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    terminal::setup_keys();
+    terminal::setup_colours();
+    for (const char* name : {"rmkx", "sgr0", "cnorm", "rmcup"})
+        add_restore_capability(name);
+    machine::set_screen_taken(true);
+    clock_gettime(CLOCK_MONOTONIC, &term.last_poll);
+}
+
+void terminal_present() {
+    start_screen();
+    if (term.active) terminal::render(false);
+}
+
+void terminal_poll(bool) {
+    if (!term.active) return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    long elapsed_ns =
+        (now.tv_sec - term.last_poll.tv_sec) * 1000000000L + (now.tv_nsec - term.last_poll.tv_nsec);
+    if (elapsed_ns < poll_interval_ns) return;
+    term.last_poll = now;
+    for (int i = 0; i < 64; ++i) {
+        if (terminal::read_input(0) == terminal::InputResult::none) return;
+    }
+}
+
+void terminal_wait(uint64_t deadline_ms, bool wake_on_key) {
+    terminal_present();
+    for (;;) {
+        if (wake_on_key && machine::ring_has_key()) return;
+        uint64_t now = machine::clock_now_ms();
+        if (now >= deadline_ms) return;
+        if (!term.active) {
+            // Without the terminal (handed to a child) only the time can pass.
+            uint64_t sleep_ms = std::min<uint64_t>(deadline_ms - now, 1000);
+            timespec pause{time_t(sleep_ms / 1000), long(sleep_ms % 1000) * 1000000L};
+            nanosleep(&pause, nullptr);
+            continue;
+        }
+        int timeout_ms =
+            deadline_ms == UINT64_MAX ? -1 : int(std::min<uint64_t>(deadline_ms - now, INT_MAX));
+        terminal::read_input(timeout_ms);
+    }
+}
+
+void terminal_shutdown() {
+    if (term.shut_down) return;
+    term.shut_down = true;
+    machine::printer_flush();
+    write_screen_dumps(term.options);
+    end_screen();
+    machine::set_screen_taken(false);
+}
+
+void terminal_suspend() {
+    if (!term.active) return;
+    end_screen();
+    machine::set_screen_taken(false);
+}
+
+void terminal_resume() {
+    if (!term.started || term.active || term.shut_down) return;
+    term.active = true;
+    machine::set_screen_taken(true);
+    clearok(curscr, TRUE);
+    terminal::render(true);
+}
+
+}  // namespace
+
+void install_terminal(const HostOptions& options) {
+    term.options = options;
+    machine::HostLink& link = machine::host_link();
+    link.present = terminal_present;
+    link.poll_input = terminal_poll;
+    link.wait = terminal_wait;
+    link.shutdown = terminal_shutdown;
+    link.suspend = terminal_suspend;
+    link.resume = terminal_resume;
+}
+
+}  // namespace host

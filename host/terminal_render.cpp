@@ -1,0 +1,281 @@
+#include <curses.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/terminal.h"
+#include "machine/fonts.h"
+#include "machine/memory.h"
+#include "machine/video.h"
+
+namespace host::terminal {
+
+namespace {
+
+enum class ColourDepth { none, eight, sixteen, palette256, direct };
+
+// The 16 colours of the PC in its own order (bit 0 blue, bit 1 green, bit 2 red, bit 3 bright).
+constexpr uint32_t pc_rgb[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+// The nearest entries of the xterm 256-colour cube (levels 00 5F 87 AF D7 FF).
+constexpr short pc_palette256[16] = {16, 19, 34, 37, 124, 127, 130, 145,
+                                     59, 63, 83, 87, 203, 207, 227, 231};
+// ANSI colour numbers have red in bit 0 and blue in bit 2.
+constexpr short pc_to_ansi[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+struct CellLook {
+    int fg = 7;
+    int bg = 0;
+    attr_t extra = A_NORMAL;  // blink, underline, bold
+};
+
+struct RenderState {
+    ColourDepth depth = ColourDepth::none;
+    short pair_of[16][16] = {};  // allocated on first use; 0 = not yet
+    int next_pair = 1;
+    // What the terminal shows: character (low byte) and attribute (high byte) of each cell.
+    std::vector<uint32_t> shown;
+    machine::TextView last_view{};
+    int last_lines = -1;
+    int last_cols = -1;
+    int cursor_visibility = -1;
+    bool message_shown = false;
+};
+
+constexpr uint32_t nothing_shown = 0xFFFFFFFF;
+RenderState state;
+
+short colour_number(int pc_colour) {
+    switch (state.depth) {
+        case ColourDepth::direct:
+            return short(0);
+        case ColourDepth::palette256:
+            return pc_palette256[pc_colour];
+        case ColourDepth::sixteen:
+            return short(pc_to_ansi[pc_colour & 7] + (pc_colour & 8));
+        default:
+            return pc_to_ansi[pc_colour & 7];
+    }
+}
+
+// Pairs are made as the screen needs them, so that 8-colour terminals with 64 pairs suffice.
+int pair_for(int fg, int bg) {
+    if (state.depth == ColourDepth::none) return 0;
+    short& pair = state.pair_of[fg][bg];
+    if (pair != 0) return pair;
+    if (state.next_pair >= COLOR_PAIRS) return 0;
+    pair = short(state.next_pair++);
+    if (state.depth == ColourDepth::direct) {
+        init_extended_pair(pair, int(pc_rgb[fg]), int(pc_rgb[bg]));
+    } else {
+        init_pair(pair, colour_number(fg), colour_number(bg));
+    }
+    return pair;
+}
+
+// Monochrome attributes: 00/08/80/88 hide the character, x0 with a light background is
+// reverse video, 01 underlines, bit 3 brightens.
+CellLook mono_look(uint8_t attr, bool blink) {
+    CellLook look;
+    uint8_t low = attr & 0x77;
+    if (low == 0x00) {
+        look.fg = 0;
+    } else if (low == 0x70) {
+        look.fg = 0;
+        look.bg = 7;
+    } else {
+        look.fg = (attr & 0x08) ? 15 : 7;
+        if ((attr & 0x07) == 0x01) look.extra |= A_UNDERLINE;
+    }
+    if (blink && (attr & 0x80)) look.extra |= A_BLINK;
+    return look;
+}
+
+CellLook colour_look(uint8_t attr, bool blink) {
+    CellLook look;
+    look.fg = attr & 0x0F;
+    look.bg = (attr >> 4) & 0x07;
+    if (attr & 0x80) {
+        if (blink) {
+            look.extra |= A_BLINK;
+        } else {
+            look.bg |= 0x08;
+        }
+    }
+    return look;
+}
+
+// Terminals with eight colours show bright foregrounds in bold; without colours, any
+// background other than black is shown in reverse video.
+CellLook within_depth(CellLook look) {
+    if (state.depth != ColourDepth::eight && state.depth != ColourDepth::none) return look;
+    if (look.fg & 0x08) look.extra |= A_BOLD;
+    look.fg &= 0x07;
+    look.bg &= 0x07;
+    if (state.depth == ColourDepth::none && look.bg != 0) look.extra |= A_REVERSE;
+    return look;
+}
+
+// What fills the second terminal column of a 40-column cell: lines and blocks go on.
+char32_t right_half(uint8_t ch) {
+    switch (ch) {
+        case 0xB0:
+        case 0xB1:
+        case 0xB2:
+        case 0xDB:
+        case 0xDC:
+        case 0xDF:
+            return machine::cp437_unicode[ch];
+        case 0xDE:  // right half block: the right column is the full block
+            return U'\u2588';
+        case 0xC0:
+        case 0xC1:
+        case 0xC2:
+        case 0xC3:
+        case 0xC4:
+        case 0xC5:
+        case 0xDA:
+        case 0xC7:
+        case 0xD0:
+        case 0xD2:
+        case 0xD3:
+        case 0xD6:
+        case 0xD7:
+            return U'\u2500';
+        case 0xC6:
+        case 0xC8:
+        case 0xC9:
+        case 0xCA:
+        case 0xCB:
+        case 0xCC:
+        case 0xCD:
+        case 0xCE:
+        case 0xCF:
+        case 0xD1:
+        case 0xD4:
+        case 0xD5:
+        case 0xD8:
+            return U'\u2550';
+        default:
+            return U' ';
+    }
+}
+
+void put_glyph(int row, int column, char32_t glyph, const CellLook& look) {
+    wchar_t text[2] = {wchar_t(glyph), 0};
+    int pair = pair_for(look.fg, look.bg);
+    cchar_t cell;
+    setcchar(&cell, text, look.extra, short(pair), &pair);
+    mvadd_wch(row, column, &cell);
+}
+
+void draw_cell(int row, int column, int width, uint8_t ch, uint8_t attr,
+               const machine::TextView& view) {
+    CellLook look =
+        within_depth(view.monochrome ? mono_look(attr, view.blink) : colour_look(attr, view.blink));
+    char32_t glyph = ch == 0 ? U' ' : machine::cp437_unicode[ch];
+    // Half blocks stretched over two columns become a full column and a blank one.
+    if (width == 2 && ch == 0xDD) glyph = U'\u2588';
+    if (width == 2 && ch == 0xDE) glyph = U' ';
+    // A character in its own background colour vanishes, also where bold would brighten it.
+    bool hidden = look.fg == look.bg && (look.extra & A_REVERSE) == 0;
+    put_glyph(row, column * width, hidden ? U' ' : glyph, look);
+    if (width == 2) put_glyph(row, column * width + 1, hidden ? U' ' : right_half(ch), look);
+}
+
+void set_cursor_visibility(int visibility) {
+    if (visibility == state.cursor_visibility) return;
+    state.cursor_visibility = visibility;
+    if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
+}
+
+void show_message(const std::string& text) {
+    erase();
+    attrset(A_NORMAL);
+    mvaddnstr(0, 0, text.c_str(), int(text.size()));
+    set_cursor_visibility(0);
+    state.message_shown = true;
+    refresh();
+}
+
+bool same_layout(const machine::TextView& a, const machine::TextView& b) {
+    return a.text_mode == b.text_mode && a.columns == b.columns && a.rows == b.rows &&
+           a.monochrome == b.monochrome && a.blink == b.blink;
+}
+
+}  // namespace
+
+void setup_colours() {
+    state = RenderState{};
+    if (!has_colors() || start_color() == ERR) return;
+    if (COLORS >= 0x1000000) {
+        state.depth = ColourDepth::direct;
+    } else if (COLORS >= 256) {
+        state.depth = ColourDepth::palette256;
+    } else if (COLORS >= 16) {
+        state.depth = ColourDepth::sixteen;
+    } else {
+        state.depth = ColourDepth::eight;
+    }
+}
+
+void render(bool full) {
+    machine::TextView view = machine::text_view();
+    bool changed = full || !same_layout(view, state.last_view) || LINES != state.last_lines ||
+                   COLS != state.last_cols;
+    state.last_view = view;
+    state.last_lines = LINES;
+    state.last_cols = COLS;
+    if (!view.text_mode) {
+        if (changed || !state.message_shown) {
+            show_message("The program shows a graphics mode, which this terminal cannot show.");
+        }
+        return;
+    }
+    int width = view.columns <= 40 ? 2 : 1;
+    int needed_columns = view.columns * width;
+    if (LINES < view.rows || COLS < needed_columns) {
+        if (changed || !state.message_shown) {
+            char text[200];
+            std::snprintf(text, sizeof text,
+                          "The terminal is too small: the screen needs %d x %d, the terminal has "
+                          "%d x %d. Make the window larger.",
+                          needed_columns, int(view.rows), COLS, LINES);
+            show_message(text);
+        }
+        return;
+    }
+    size_t cells = size_t(view.columns) * view.rows;
+    if (changed || state.message_shown || state.shown.size() != cells) {
+        if (state.message_shown || changed) erase();
+        state.message_shown = false;
+        state.shown.assign(cells, nothing_shown);
+    }
+    for (int row = 0; row < view.rows; ++row) {
+        for (int column = 0; column < view.columns; ++column) {
+            uint32_t offset = view.start_offset + (uint32_t(row) * view.columns + column) * 2;
+            uint8_t ch = machine::read_byte(view.segment, uint16_t(offset));
+            uint8_t attr = machine::read_byte(view.segment, uint16_t(offset + 1));
+            uint32_t word = uint32_t(ch) | uint32_t(attr) << 8;
+            uint32_t& shown = state.shown[size_t(row) * view.columns + column];
+            if (shown == word) continue;
+            shown = word;
+            draw_cell(row, column, width, ch, attr, view);
+        }
+    }
+    bool cursor_on = view.cursor_visible && view.cursor_start <= view.cursor_end &&
+                     view.cursor_row < view.rows && view.cursor_column < view.columns;
+    if (cursor_on) {
+        move(view.cursor_row, view.cursor_column * width);
+        set_cursor_visibility(view.cursor_end - view.cursor_start >= 3 ? 2 : 1);
+    } else {
+        set_cursor_visibility(0);
+    }
+    refresh();
+}
+
+}  // namespace host::terminal

@@ -1,0 +1,113 @@
+// A small program for the front-ends: draws colours and glyphs through the video BIOS and shows
+// the key words of the keys it reads. The end-to-end cases of the front-ends run it headless;
+// run it in a terminal to try the terminal front-end by hand.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "host/host.h"
+#include "machine/clock.h"
+#include "machine/host_link.h"
+#include "machine/keyboard.h"
+#include "machine/video.h"
+
+namespace {
+
+uint16_t screen_columns() {
+    return machine::text_view().columns;
+}
+
+void write_text(uint8_t row, uint8_t column, const std::string& text, uint8_t attr) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        machine::set_cursor_position(0, row, uint8_t(column + i));
+        machine::write_char_attr(0, uint8_t(text[i]), attr, 1);
+    }
+}
+
+void draw_screen() {
+    uint16_t columns = screen_columns();
+    machine::set_cursor_position(0, 0, 0);
+    machine::write_char_attr(0, ' ', 0x1F, columns);
+    write_text(0, 1, columns > 40 ? "Host demo: keys show their key words, Esc ends" : "Host demo",
+               0x1F);
+    write_text(2, 1, "Colours (b: blink)", 0x07);
+    for (uint8_t bg = 0; bg < 16; ++bg) {
+        for (uint8_t fg = 0; fg < 16; ++fg) {
+            machine::set_cursor_position(0, uint8_t(3 + bg / 2), uint8_t(1 + fg + (bg % 2) * 17));
+            machine::write_char_attr(0, uint8_t("0123456789ABCDEF"[fg]), uint8_t(bg << 4 | fg), 1);
+        }
+    }
+    for (uint8_t ch = 1; ch < 32; ++ch) {
+        machine::set_cursor_position(0, 12, ch);
+        machine::write_char_attr(0, ch, 0x0E, 1);
+    }
+    for (int ch = 0xB0; ch < 0xE0; ++ch) {
+        machine::set_cursor_position(0, uint8_t(13 + (ch - 0xB0) / 32),
+                                     uint8_t(1 + (ch - 0xB0) % 32));
+        machine::write_char_attr(0, uint8_t(ch), 0x0B, 1);
+    }
+    write_text(15, 1, "\xC9\xCD\xCD\xCD\xBB \xDA\xC4\xC4\xC4\xBF \xDB\xDB\xB1\xB1\xB0\xB0", 0x0A);
+    write_text(16, 1, "\xC8\xCD\xCD\xCD\xBC \xC0\xC4\xC4\xC4\xD9", 0x0A);
+}
+
+std::string hex_word(uint16_t word) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", unsigned(word));
+    return text;
+}
+
+std::string clock_text() {
+    uint64_t ms = machine::clock_now_ms() % machine::ms_per_day;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02u:%02u:%02u.%03u", unsigned(ms / 3600000),
+                  unsigned(ms / 60000 % 60), unsigned(ms / 1000 % 60), unsigned(ms % 1000));
+    return text;
+}
+
+// Polls the keyboard until a key comes, as programs that animate while they wait do.
+void poll_for_key() {
+    uint64_t start = machine::clock_now_ms();
+    uint32_t checks = 0;
+    while (!machine::key_available())
+        ++checks;
+    write_text(20, 1,
+               "Polled " + std::to_string(checks) + " checks, " +
+                   std::to_string(machine::clock_now_ms() - start) + " ms   ",
+               0x07);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    host::ProgramInfo info{
+        "host_demo",
+        "host_demo [host options] [MODE]",
+        "Draws the colours and glyphs of the text screen through the video BIOS and shows the key "
+        "word of every key read. b toggles blink, p polls for the next key, d waits a second; "
+        "Esc ends.",
+        {}};
+    host::HostOptions options;
+    std::vector<std::string> args = host::parse_host_options(argc, argv, info, options);
+    std::printf("host_demo starting\n");
+    host::start_front_end(options);
+    if (!args.empty()) machine::set_video_mode(uint8_t(std::atoi(args[0].c_str())));
+    draw_screen();
+    bool blink = true;
+    for (uint32_t count = 1;; ++count) {
+        machine::set_cursor_position(0, 18, 1);
+        machine::KeyWord key = machine::read_key();
+        write_text(
+            18, 1,
+            "Key " + std::to_string(count) + ": " + hex_word(key) + " at " + clock_text() + "  ",
+            0x0F);
+        if (key == 0x011B) machine::terminate(0);
+        if (key == 0x3062) {  // b
+            blink = !blink;
+            machine::set_blink(blink);
+        } else if (key == 0x1970) {  // p
+            poll_for_key();
+        } else if (key == 0x2064) {  // d
+            machine::delay_ms(1000);
+        }
+    }
+}
