@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+
+namespace {
+
+const host::ProgramInfo info{"prog",
+                             "prog [host options] NAME",
+                             "Runs things.",
+                             {{"--plain", "plain output"}, {"--fast", "skip delays"}}};
+
+std::vector<std::string> parse(std::vector<std::string> args, host::HostOptions& options) {
+    std::vector<char*> argv;
+    std::string program = "prog";
+    argv.push_back(program.data());
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    return host::parse_host_options(int(argv.size()), argv.data(), info, options);
+}
+
+TEST(HostOptions, HostOptionsAreRemovedAndTheRestKeptInOrder) {
+    host::HostOptions o;
+    auto rest = parse({"LESSON",  "--headless",  "--keys",        "ab{F1}",      "--screen=out.txt",
+                       "-x",      "12",          "--screen-attr", "attr.txt",    "--printer",
+                       "lpt.txt", "--wav=s.wav", "--adapter",     "cga",         "--clock=23:59:58",
+                       "--date",  "2000-02-29",  "--plain",       "--keys-file", "k.txt",
+                       "--",      "--headless"},
+                      o);
+    EXPECT_EQ(rest, (std::vector<std::string>{"LESSON", "-x", "12", "--headless"}));
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.keys, "ab{F1}");
+    EXPECT_EQ(o.keys_file, "k.txt");
+    EXPECT_EQ(o.screen_file, "out.txt");
+    EXPECT_EQ(o.screen_attr_file, "attr.txt");
+    EXPECT_EQ(o.printer_file, "lpt.txt");
+    EXPECT_EQ(o.wav_file, "s.wav");
+    EXPECT_EQ(o.adapter, machine::Adapter::cga);
+    EXPECT_EQ(o.clock_text, "23:59:58");
+    EXPECT_EQ(o.date_text, "2000-02-29");
+    EXPECT_TRUE(host::has_flag(o, "--plain"));
+    EXPECT_TRUE(host::has_flag(o, "plain"));
+    EXPECT_FALSE(host::has_flag(o, "--fast"));
+}
+
+TEST(HostOptions, DefaultsWithoutOptions) {
+    host::HostOptions o;
+    auto rest = parse({"A", "B"}, o);
+    EXPECT_EQ(rest, (std::vector<std::string>{"A", "B"}));
+    EXPECT_FALSE(o.headless);
+    EXPECT_EQ(o.adapter, machine::Adapter::vga);
+    EXPECT_EQ(o.clock_text, "09:00:00");
+    EXPECT_EQ(o.date_text, "1991-03-04");
+}
+
+TEST(HostOptions, EveryAdapterName) {
+    const std::pair<const char*, machine::Adapter> cases[] = {{"mono", machine::Adapter::mono},
+                                                              {"cga", machine::Adapter::cga},
+                                                              {"ega", machine::Adapter::ega},
+                                                              {"vga", machine::Adapter::vga}};
+    for (const auto& [name, adapter] : cases) {
+        host::HostOptions o;
+        parse({"--adapter", name}, o);
+        EXPECT_EQ(o.adapter, adapter) << name;
+    }
+}
+
+TEST(HostOptionsDeathTest, BadOptionsAndValuesExitWithStatus2) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--bogus"}, "prog: unknown option --bogus"},
+        {{"--adapter", "hercules"}, "bad value 'hercules' for --adapter"},
+        {{"--adapter"}, "option --adapter needs ADAPTER"},
+        {{"--clock", "24:00:00"}, "bad value '24:00:00' for --clock"},
+        {{"--clock=9:00:00"}, "bad value '9:00:00' for --clock"},
+        {{"--date", "1991-02-29"}, "bad value '1991-02-29' for --date"},
+        {{"--date", "1979-12-31"}, "bad value '1979-12-31' for --date"},
+        {{"--date", "1991-3-4"}, "bad value '1991-3-4' for --date"},
+        {{"--headless=yes"}, "option --headless takes no value"},
+        {{"--plain=1"}, "option --plain takes no value"},
+        {{"--screen="}, "bad value '' for --screen"},
+        {{"--keys", "x"}, "--keys and --keys-file need --headless"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                host::HostOptions o;
+                parse(c.args, o);
+                std::exit(0);
+            },
+            testing::ExitedWithCode(2), c.message)
+            << c.args[0];
+    }
+}
+
+// Help and version go to standard output; the death tests see standard error, so the child
+// sends one to the other.
+TEST(HostOptionsDeathTest, HelpListsHostOptionsAndProgramFlags) {
+    EXPECT_EXIT(
+        {
+            host::HostOptions o;
+            dup2(2, 1);
+            parse({"NAME", "--help", "--bogus"}, o);
+        },
+        testing::ExitedWithCode(0),
+        "Usage: prog \\[host options\\] NAME(.|\n)*Runs things(.|\n)*--keys-file FILE(.|\n)*"
+        "--adapter ADAPTER(.|\n)*--plain +plain output(.|\n)*--fast +skip delays");
+    EXPECT_EXIT(
+        {
+            host::HostOptions o;
+            dup2(2, 1);
+            parse({"--version"}, o);
+        },
+        testing::ExitedWithCode(0), "prog [0-9]+\\.[0-9]+");
+}
+
+}  // namespace
