@@ -5,6 +5,7 @@
 #include "machine/machine.h"
 #include "machine/memory.h"
 #include "machine/ports.h"
+#include "machine/speaker.h"
 
 namespace machine {
 
@@ -52,6 +53,7 @@ void boot(const MachineConfig& config) {
     reset_keyboard();
     set_clock(config.clock, config.start_date, config.start_ms_of_day);
     clock_ticks();
+    reset_speaker();
     clear_ports();
     register_standard_ports();
     reset_video(config.adapter);

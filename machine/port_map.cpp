@@ -1,6 +1,7 @@
 #include "machine/ports.h"
 #include "machine/printer.h"
 #include "machine/serial.h"
+#include "machine/speaker.h"
 #include "machine/video.h"
 
 namespace machine {
@@ -33,6 +34,22 @@ uint8_t port_3xa_read(uint16_t port) {
     return adapter_decodes(port) ? status_register_read() : open_bus;
 }
 
+uint8_t port_042_read(uint16_t) {
+    return timer_2_data_read();
+}
+void port_042_write(uint16_t, uint8_t value) {
+    timer_2_data_write(value);
+}
+void port_043_write(uint16_t, uint8_t value) {
+    timer_control_write(value);
+}
+uint8_t port_061_read(uint16_t) {
+    return speaker_control_read();
+}
+void port_061_write(uint16_t, uint8_t value) {
+    speaker_control_write(value);
+}
+
 uint8_t port_378_read(uint16_t) {
     return printer_data_read();
 }
@@ -63,6 +80,9 @@ struct PortEntry {
 };
 
 const PortEntry standard_ports[] = {
+    {0x0042, port_042_read, port_042_write},  // timer counter 2
+    {0x0043, nullptr, port_043_write},        // timer control word
+    {0x0061, port_061_read, port_061_write},  // system control port B: speaker
     {0x0378, port_378_read, port_378_write},  // LPT1 data
     {0x0379, port_379_read, nullptr},         // LPT1 status
     {0x037A, port_37a_read, port_37a_write},  // LPT1 control

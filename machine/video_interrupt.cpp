@@ -1,5 +1,6 @@
 #include "machine/bios_data.h"
 #include "machine/memory.h"
+#include "machine/speaker.h"
 #include "machine/video.h"
 #include "machine/video_modes.h"
 
@@ -31,6 +32,7 @@ void teletype(uint8_t character) {
     get_cursor_position(page, row, column);
     switch (character) {
         case 7:
+            bios_beep();
             return;
         case 8:
             if (column > 0) --column;
