@@ -157,7 +157,7 @@ TEST(DocbuildImage, RefusesAnImageWithoutOrWithTwoBlocks) {
     BlockPlace place;
     std::vector<uint8_t> none(40000, 0);
     EXPECT_FALSE(find_block(none, place, error));
-    EXPECT_NE(error.find("holds no document block"), std::string::npos);
+    EXPECT_NE(error.find("no document block found"), std::string::npos);
     std::vector<uint8_t> twice = fake_viewer();
     std::vector<uint8_t> second = fake_viewer();
     twice.insert(twice.end(), second.begin(), second.end());

@@ -47,14 +47,14 @@ bool find_block(const std::vector<uint8_t>& image, BlockPlace& place, std::strin
         image, signature<docshow::permission_signature_size, docshow::permission_signature>());
     if (blocks.size() != 1 || permissions.size() != 1) {
         error = blocks.empty() || permissions.empty()
-                    ? "is not a docshow viewer: it holds no document block"
-                    : "holds more than one document block";
+                    ? "not a docshow viewer: no document block found"
+                    : "more than one document block found";
         return false;
     }
     if (blocks[0] < reserved_offset ||
         blocks[0] - reserved_offset + sizeof(DocumentBlock) > image.size() ||
         permissions[0] + sizeof(PermissionBytes) > image.size()) {
-        error = "is not a docshow viewer: its document block is cut short";
+        error = "not a docshow viewer: its document block is cut short";
         return false;
     }
     place.block = blocks[0] - reserved_offset;
