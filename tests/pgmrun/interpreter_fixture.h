@@ -1,0 +1,82 @@
+// A booted machine (virtual clock, no front-end) with the interpreter's data segment, a program
+// area and the text screen of start-up, for driving the interpreter's pieces directly.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "machine/arena.h"
+#include "machine/bios_data.h"
+#include "machine/host_link.h"
+#include "machine/machine.h"
+#include "machine/memory.h"
+#include "machine/video.h"
+#include "pgmrun/core/errors.h"
+#include "pgmrun/core/options.h"
+#include "pgmrun/core/program_store.h"
+#include "pgmrun/core/statement.h"
+#include "pgmrun/pc/data_segment.h"
+#include "pgmrun/screen/screen.h"
+
+namespace pgmrun {
+
+class InterpreterFixture : public ::testing::Test {
+protected:
+    static constexpr uint16_t area_paragraphs = 0x800;
+
+    void SetUp() override {
+        machine::host_link() = machine::HostLink{};
+        machine::MachineConfig config;
+        config.clock = machine::ClockSource::virtual_time;
+        machine::boot(config);
+        ASSERT_TRUE(open_data_segment());
+        program = ProgramStore{};
+        program.main_program_area = machine::alloc_paragraphs(area_paragraphs);
+        ASSERT_NE(program.main_program_area, 0);
+        program.program_segment = program.main_program_area;
+        program.program_capacity = uint16_t(area_paragraphs * 16 - 1);
+        modifiers = StatementModifiers{};
+        conditions = ConditionState{};
+        options = ProgramOptions{};
+        key_translation = 0;
+        scramble_choice = ScrambleChoice::by_content;
+        init_screen();
+    }
+
+    void set_program(std::string_view text) {
+        machine::copy_to_far(program.program_segment, 0, text.data(), uint32_t(text.size()));
+        program.program_length = uint16_t(text.size());
+        program.next_line_offset = 0;
+        program.end_of_program = false;
+    }
+
+    std::string line_buffer() const {
+        return reinterpret_cast<const char*>(near_ptr(layout::line_buffer));
+    }
+
+    // Characters of a row of a text page, trailing blanks removed.
+    static std::string screen_row(int row, int page = 0) {
+        uint16_t columns =
+            machine::read_word(machine::bios_data::segment, machine::bios_data::video_columns);
+        uint16_t page_size =
+            machine::read_word(machine::bios_data::segment, machine::bios_data::video_page_size);
+        std::string text;
+        for (int col = 0; col < columns; ++col) {
+            uint16_t offset = uint16_t(page * page_size + (row * columns + col) * 2);
+            text += char(machine::read_byte(machine::colour_segment, offset));
+        }
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\0'))
+            text.pop_back();
+        return text;
+    }
+
+    static uint8_t screen_attr(int row, int col) {
+        uint16_t columns =
+            machine::read_word(machine::bios_data::segment, machine::bios_data::video_columns);
+        return machine::read_byte(machine::colour_segment, uint16_t((row * columns + col) * 2 + 1));
+    }
+};
+
+}  // namespace pgmrun
