@@ -13,6 +13,9 @@
 
 namespace {
 
+constexpr uint8_t log_top = 19;
+constexpr uint8_t log_bottom = 24;
+
 uint16_t screen_columns() {
     return machine::text_view().columns;
 }
@@ -93,13 +96,16 @@ int main(int argc, char** argv) {
     if (!args.empty()) machine::set_video_mode(uint8_t(std::atoi(args[0].c_str())));
     draw_screen();
     bool blink = true;
+    // The keys read scroll up through a window at the bottom of the screen.
+    uint8_t right = uint8_t(screen_columns() - 1);
+    machine::scroll_window_up(0, 0x1E, log_top, 1, log_bottom, right);
     for (uint32_t count = 1;; ++count) {
-        machine::set_cursor_position(0, 18, 1);
+        machine::set_cursor_position(0, log_bottom, 1);
         machine::KeyWord key = machine::read_key();
-        write_text(
-            18, 1,
-            "Key " + std::to_string(count) + ": " + hex_word(key) + " at " + clock_text() + "  ",
-            0x0F);
+        machine::scroll_window_up(1, 0x1E, log_top, 1, log_bottom, right);
+        write_text(log_bottom, 2,
+                   "Key " + std::to_string(count) + ": " + hex_word(key) + " at " + clock_text(),
+                   0x1E);
         if (key == 0x011B) machine::terminate(0);
         if (key == 0x3062) {  // b
             blink = !blink;
