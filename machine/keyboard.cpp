@@ -105,6 +105,21 @@ void unget_key() {
     set_data_word(bd::keyboard_head, uint16_t(head - 2));
 }
 
+bool take_break_request() {
+    if (state.break_pending) {
+        state.break_pending = false;
+        return true;
+    }
+    for (uint16_t at = data_word(bd::keyboard_head); at != data_word(bd::keyboard_tail);
+         at = advance(at)) {
+        if (uint8_t(data_word(at)) == ctrl_c_char) {
+            set_data_word(bd::keyboard_head, advance(at));
+            return true;
+        }
+    }
+    return false;
+}
+
 void signal_break() {
     state.break_pending = true;
     write_byte(bd::segment, bd::break_flag,

@@ -26,5 +26,8 @@ bool dos_key_check();
 void unget_key();
 // Ctrl-Break from the front-end: sets the BIOS break flag; the next DOS key check ends the run.
 void signal_break();
+// For code that runs without asking DOS (machine code): takes a pending Ctrl-Break, or a Ctrl-C
+// in the ring together with the keys typed before it; true when there was one.
+bool take_break_request();
 
 }  // namespace machine
