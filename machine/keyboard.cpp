@@ -110,8 +110,10 @@ bool take_break_request() {
         state.break_pending = false;
         return true;
     }
-    for (uint16_t at = data_word(bd::keyboard_head); at != data_word(bd::keyboard_tail);
-         at = advance(at)) {
+    // Pointers that a program has spoiled must not keep the search going round for ever.
+    uint16_t at = data_word(bd::keyboard_head);
+    for (int steps = 0; at != data_word(bd::keyboard_tail) && steps < 0x8000;
+         at = advance(at), ++steps) {
         if (uint8_t(data_word(at)) == ctrl_c_char) {
             set_data_word(bd::keyboard_head, advance(at));
             return true;
