@@ -93,6 +93,9 @@ TEST_F(KeyboardTest, FullRingRefusesAndKeepsItsKeys) {
     for (int i = 0; i < ring_slots - 1; ++i)
         ASSERT_TRUE(push_key(KeyWord(0x0200 + i))) << i;
     EXPECT_FALSE(push_key(0x0300));
+    ASSERT_EQ(read_key(), 0x0200);
+    unget_key();
+    EXPECT_FALSE(push_key(0x0300)) << "the key pushed back fills the ring again";
     for (int i = 0; i < ring_slots - 1; ++i)
         EXPECT_EQ(read_key(), KeyWord(0x0200 + i)) << i;
     EXPECT_FALSE(ring_has_key());
