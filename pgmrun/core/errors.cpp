@@ -25,7 +25,10 @@ void ask_stop_or_go_on() {
 
 }  // namespace
 
+const char* last_error_message = nullptr;
+
 void report_error(const char* message) {
+    last_error_message = message;
     conditions.error_flag = true;
     if (options.ignore_errors) return;
     if (conditions.error_line == int32_t{program.line_offset}) return;

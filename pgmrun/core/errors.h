@@ -33,6 +33,8 @@ constexpr const char* conflict = "conflict error   ";
 }  // namespace message
 
 void report_error(const char* message);
+// The message of the latest report_error call, also when nothing was shown; null before any.
+extern const char* last_error_message;
 void label_not_found();
 
 // Near offset of a 256-byte translation table in the data segment, 0 for none (made by N:).

@@ -161,6 +161,7 @@ void start_up() {
     options = ProgramOptions{};
     init_values();
     init_labels();
+    init_variable_table();
     set_near_byte(layout::answer_buffer, 0);
     init_record_file_name();
     random_seed = int16_t(machine::clock_ticks() & 0xFFFF);

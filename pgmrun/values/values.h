@@ -20,13 +20,18 @@ struct MatchResult {
 extern MatchResult match_result;
 extern int16_t last_length;  // %len
 
-void init_values();             // start-up: buffers allocated, records 0 and 1
+// Start-up, in this order with init_labels between them: init_values allocates the number store
+// and the string scratch, init_variable_table the variable table (records 0 and 1 set up) and
+// the evaluation stack.
+void init_values();
+void init_variable_table();
 void reset_statement_values();  // empty stack, scratch and temporaries reset
 float attempt_count();          // %a, number store slot 0
 void set_attempt_count(float value);
 
-void push_number(double value);
-void push_string(uint16_t text, int16_t length);
+// Both are false (reported) when the stack is full; push_number also when no temporary is left.
+bool push_number(double value);
+bool push_string(uint16_t text, int16_t length);
 double pop_number();
 StringRef pop_string();
 int16_t truncate16(double value);

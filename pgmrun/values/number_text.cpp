@@ -1,0 +1,151 @@
+#include "pgmrun/values/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace pgmrun {
+
+namespace {
+
+bool is_digit(uint8_t c) {
+    return c >= '0' && c <= '9';
+}
+
+// Powers of ten that a double holds exactly.
+constexpr double exact_powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int exact_power_max = 22;
+constexpr uint64_t exact_mantissa_max = uint64_t{1} << 53;
+
+// The pieces of a decimal number as atof sees it.
+struct DecimalText {
+    bool negative = false;
+    size_t digits_begin = 0;  // first mantissa character (after the sign)
+    size_t end = 0;           // one past the last character that belongs to the number
+    bool any_digit = false;
+    uint64_t mantissa = 0;  // the digits as an integer, while it stays exact
+    bool mantissa_exact = true;
+    int fraction_digits = 0;
+    int exponent = 0;
+    int magnitude = 0;  // decimal position of the leading non-zero digit (rough)
+    bool nonzero = false;
+};
+
+void add_digit(DecimalText& d, uint8_t c, bool in_fraction) {
+    d.any_digit = true;
+    unsigned digit = c - '0';
+    if (digit != 0) d.nonzero = true;
+    if (!d.nonzero) {
+        if (in_fraction) --d.magnitude;
+    } else if (!in_fraction) {
+        ++d.magnitude;
+    }
+    if (in_fraction) ++d.fraction_digits;
+    if (d.mantissa > (exact_mantissa_max - 1 - digit) / 10) {
+        d.mantissa_exact = false;
+        return;
+    }
+    d.mantissa = d.mantissa * 10 + digit;
+}
+
+// [sign] digits [. digits] [(e|E) [sign] digits]
+DecimalText read_decimal(const uint8_t* text, size_t count) {
+    DecimalText d;
+    size_t i = 0;
+    if (i < count && (text[i] == '-' || text[i] == '+')) {
+        d.negative = text[i] == '-';
+        ++i;
+    }
+    d.digits_begin = i;
+    while (i < count && is_digit(text[i]))
+        add_digit(d, text[i++], false);
+    if (i < count && text[i] == '.') {
+        ++i;
+        while (i < count && is_digit(text[i]))
+            add_digit(d, text[i++], true);
+    }
+    if (!d.any_digit) return d;
+    d.end = i;
+    if (i < count && (text[i] == 'e' || text[i] == 'E')) {
+        size_t j = i + 1;
+        bool exponent_negative = false;
+        if (j < count && (text[j] == '-' || text[j] == '+')) {
+            exponent_negative = text[j] == '-';
+            ++j;
+        }
+        if (j < count && is_digit(text[j])) {
+            int e = 0;
+            while (j < count && is_digit(text[j])) {
+                if (e < 100000) e = e * 10 + (text[j] - '0');
+                ++j;
+            }
+            d.exponent = exponent_negative ? -e : e;
+            d.end = j;
+        }
+    }
+    return d;
+}
+
+// Correctly rounded by the library; only the digits and exponent are handed over, so neither
+// the locale nor the library's hexadecimal and infinity forms come into play.
+double library_value(const uint8_t* text, const DecimalText& d) {
+    const char* first = reinterpret_cast<const char*>(text + d.digits_begin);
+    const char* last = reinterpret_cast<const char*>(text + d.end);
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range) {
+        value = d.magnitude + d.exponent > 0 ? HUGE_VAL : 0.0;
+    } else if (ec != std::errc{}) {
+        value = 0;
+    }
+    return value;
+}
+
+}  // namespace
+
+double decimal_value(const uint8_t* text, size_t count) {
+    DecimalText d = read_decimal(text, count);
+    if (!d.any_digit) return 0;
+    double value;
+    int power = d.exponent - d.fraction_digits;
+    if (!d.nonzero) {
+        value = 0;
+    } else if (d.mantissa_exact && power >= 0 && power <= exact_power_max) {
+        // One exact operand and one correctly rounded operation: the value atof gives.
+        value = double(d.mantissa) * exact_powers[power];
+    } else if (d.mantissa_exact && power < 0 && -power <= exact_power_max) {
+        value = double(d.mantissa) / exact_powers[-power];
+    } else {
+        value = library_value(text, d);
+    }
+    return d.negative ? -value : value;
+}
+
+size_t format_number(double value, char* out) {
+    char buffer[formatted_number_max + 1];
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + formatted_number_max, value, std::chars_format::general, 8);
+    size_t length = ec == std::errc{} ? size_t(end - buffer) : 0;
+    size_t e = 0;
+    while (e < length && buffer[e] != 'e')
+        ++e;
+    if (e == length) {
+        std::memcpy(out, buffer, length);
+        out[length] = 0;
+        return length;
+    }
+    // The exponent: 'e', its sign, then at least three digits.
+    std::memcpy(out, buffer, e + 2);
+    size_t n = e + 2;
+    size_t digits = length - (e + 2);
+    for (size_t pad = digits; pad < 3; ++pad)
+        out[n++] = '0';
+    std::memcpy(out + n, buffer + e + 2, digits);
+    n += digits;
+    out[n] = 0;
+    return n;
+}
+
+}  // namespace pgmrun

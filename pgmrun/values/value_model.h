@@ -1,0 +1,151 @@
+// The layouts of the value areas in the data segment and the state shared by the evaluator,
+// the variable table and the C: and D: statements.
+#pragma once
+
+#include <cstdint>
+
+#include "pgmrun/pc/data_segment.h"
+
+namespace pgmrun {
+
+namespace entry_kind {
+constexpr uint8_t variable = 0;
+constexpr uint8_t number = 1;
+constexpr uint8_t string = 3;
+}  // namespace entry_kind
+
+namespace var_type {
+constexpr uint8_t number = 1;
+constexpr uint8_t array = 2;
+constexpr uint8_t string = 3;
+constexpr uint8_t far_block = 4;
+}  // namespace var_type
+
+namespace limits {
+constexpr uint16_t number_slots = 311;
+constexpr uint16_t variable_slot_end = 299;  // numeric variables use slots 1..298
+constexpr uint16_t temp_slot_end = 309;      // temporaries use slots up to 308
+constexpr uint16_t parking_slot = 310;       // never handed out; see give_number_storage
+constexpr uint16_t temp_gap = 10;            // temporaries start this many slots above variables
+constexpr uint16_t variable_records = 281;
+constexpr uint16_t table_full = 279;  // user variables are records 2..278
+constexpr uint16_t first_user_record = 2;
+constexpr uint16_t rewrite_record_end = 220;  // records that fit the one-byte reference
+constexpr uint16_t eval_entries = 21;
+constexpr uint16_t scratch_spare = 16;
+constexpr uint16_t string_capacity_max = 39200;
+constexpr uint16_t array_index_max = 9800;
+constexpr uint16_t answer_capacity = 256;
+constexpr int16_t no_integer = -9999;
+}  // namespace limits
+
+// Bytes written into the program text in place of a variable name that has been found.
+namespace reference_byte {
+constexpr uint8_t variable = 0xFA;
+constexpr uint8_t filler = 0xFB;
+constexpr uint8_t index_bias = 32;
+}  // namespace reference_byte
+
+// EvalEntry in the data segment, 10 bytes: var_ref, text, number, length, kind, one pad byte.
+namespace entry_field {
+constexpr uint16_t var_ref = 0;
+constexpr uint16_t text = 2;
+constexpr uint16_t number = 4;
+constexpr uint16_t length = 6;
+constexpr uint16_t kind = 8;
+constexpr uint16_t bytes = 10;
+}  // namespace entry_field
+
+// Variable record in the data segment, 14 bytes: name[7], var_type, value, data, size.
+namespace record_field {
+constexpr uint16_t name = 0;
+constexpr uint16_t name_bytes = 7;
+constexpr uint16_t var_type = 7;
+constexpr uint16_t value = 8;
+constexpr uint16_t data = 10;
+constexpr uint16_t size = 12;
+constexpr uint16_t bytes = 14;
+}  // namespace record_field
+
+struct EvalEntry {
+    uint16_t var_ref = 0;  // near offset of a Variable record
+    uint16_t text = 0;
+    uint16_t number = 0;  // near offset of a 32-bit float
+    int16_t length = 0;
+    uint8_t kind = entry_kind::variable;
+};
+
+struct ValueAreas {
+    uint16_t number_store = 0;  // slot 0
+    uint16_t scratch_start = 0;
+    uint16_t scratch_end = 0;  // end of the usable part; the spare bytes follow
+    uint16_t scratch_ptr = 0;
+    uint16_t variable_table = 0;  // record 0
+    uint16_t eval_stack = 0;      // entry 0
+    uint16_t stack_depth = 0;     // entries in use; the next push goes to this index
+    uint16_t next_number_slot = 1;
+    uint16_t temp_number = 1 + limits::temp_gap;
+    uint16_t temp_base = 1 + limits::temp_gap;  // the first temporary of this statement
+    uint16_t next_variable = limits::first_user_record;
+    bool assign_target_mode = false;
+};
+
+extern ValueAreas values;
+
+inline uint16_t slot_offset(uint16_t slot) {
+    return uint16_t(values.number_store + slot * 4);
+}
+inline uint16_t record_offset(uint16_t index) {
+    return uint16_t(values.variable_table + index * record_field::bytes);
+}
+inline uint16_t record_index(uint16_t record) {
+    return uint16_t((record - values.variable_table) / record_field::bytes);
+}
+inline uint8_t record_type(uint16_t record) {
+    return near_byte(record + record_field::var_type);
+}
+inline uint16_t record_value(uint16_t record) {
+    return near_word(record + record_field::value);
+}
+inline uint16_t record_data(uint16_t record) {
+    return near_word(record + record_field::data);
+}
+inline uint16_t record_size(uint16_t record) {
+    return near_word(record + record_field::size);
+}
+void set_record(uint16_t record, uint8_t type, uint16_t value, uint16_t data, uint16_t size);
+
+EvalEntry entry_at(uint16_t index);
+void set_entry(uint16_t index, const EvalEntry& entry);
+// The top entry (the one just pushed), or, after a pop, the one just popped.
+inline EvalEntry top_entry() {
+    return entry_at(uint16_t(values.stack_depth - 1));
+}
+inline EvalEntry popped_entry() {
+    return entry_at(values.stack_depth);
+}
+bool push_entry(const EvalEntry& entry);
+bool push_variable(uint16_t record);
+// True when the entry is a string or refers to a string variable (comparisons look at this).
+bool is_string_entry(const EvalEntry& entry);
+
+// parse_variable with the reason of a failure: no reference stands here, or one does but could
+// not be pushed (reported).
+enum class Lookup { none, found, failed };
+Lookup read_variable(bool allow_subscript);
+
+inline uint16_t scratch_room() {
+    return uint16_t(values.scratch_end - values.scratch_ptr);
+}
+// Length of a variable's text: the position of its first NUL, at most its capacity.
+int16_t variable_text_length(uint16_t record);
+
+// The next free slot for a numeric variable, set to 0 and taken; 0 when the variables' part of
+// the store is used up.
+uint16_t take_variable_slot();
+// A plain number again, in a slot of its own (or the parking slot when the store is full).
+void give_number_storage(uint16_t record);
+// Gives back the block of a string, an array or a far block; the record is left as it was.
+void release_storage(uint16_t record);
+
+}  // namespace pgmrun
