@@ -11,14 +11,10 @@ namespace {
 namespace bd = bios_data;
 
 bool is_ega_or_vga() {
-    return video().adapter == Adapter::ega || video().adapter == Adapter::vga;
+    return has_ega_or_vga(video().adapter);
 }
 bool is_vga() {
     return video().adapter == Adapter::vga;
-}
-
-uint8_t displayed_page() {
-    return read_byte(bd::segment, bd::active_page);
 }
 
 // AH=0Eh on the displayed page: bell, backspace, line feed and carriage return act, every other

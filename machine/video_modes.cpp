@@ -49,10 +49,6 @@ constexpr uint8_t ega_misc_256k = 0x60;    // 0040:0087 bits 5-6: 256 KiB of vid
 constexpr uint8_t cga_palette_640 = 0x3F;  // 0040:0066 after mode 6
 constexpr uint8_t cga_palette_default = 0x30;
 
-bool is_ega_or_vga(Adapter adapter) {
-    return adapter == Adapter::ega || adapter == Adapter::vga;
-}
-
 // Video memory that the mode's pages cover on this adapter, in bytes from the mode's segment.
 uint32_t memory_span(const VideoModeInfo& info, Adapter adapter) {
     if (info.kind == ModeKind::text) return uint32_t{info.page_size} * page_count(info, adapter);
@@ -84,7 +80,7 @@ void write_mode_data(const VideoModeInfo& info, Adapter adapter, bool keep_memor
     write_byte(bd::segment, bd::mode_control, info.mode_control);
     write_byte(bd::segment, bd::cga_palette,
                info.mode == 0x06 ? cga_palette_640 : cga_palette_default);
-    if (is_ega_or_vga(adapter)) {
+    if (has_ega_or_vga(adapter)) {
         write_byte(bd::segment, bd::video_rows_minus_one, uint8_t(info.rows - 1));
         write_word(bd::segment, bd::char_height,
                    adapter == Adapter::vga ? info.char_height_vga : info.char_height_ega);
@@ -108,7 +104,7 @@ const VideoModeInfo& current_mode_info() {
 }
 
 uint8_t page_count(const VideoModeInfo& info, Adapter adapter) {
-    return is_ega_or_vga(adapter) ? info.pages : info.cga_pages;
+    return has_ega_or_vga(adapter) ? info.pages : info.cga_pages;
 }
 
 void reset_video(Adapter adapter) {

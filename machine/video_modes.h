@@ -35,11 +35,15 @@ struct VideoModeInfo {
 constexpr uint8_t adapter_bit(Adapter adapter) {
     return uint8_t(1u << unsigned(adapter));
 }
+constexpr bool has_ega_or_vga(Adapter adapter) {
+    return adapter == Adapter::ega || adapter == Adapter::vga;
+}
 
 // The mode's entry when the adapter provides it, else nullptr.
 const VideoModeInfo* find_video_mode(uint8_t mode, Adapter adapter);
 // The entry of the mode now set (always present: an unknown mode is never set).
 const VideoModeInfo& current_mode_info();
 uint8_t page_count(const VideoModeInfo& info, Adapter adapter);
+uint8_t displayed_page();  // the BIOS active page, 0040:0062
 
 }  // namespace machine

@@ -19,14 +19,6 @@ struct Cell {
     uint8_t column = 0;
 };
 
-bool is_ega_or_vga() {
-    return state.adapter == Adapter::ega || state.adapter == Adapter::vga;
-}
-
-uint8_t displayed_page() {
-    return read_byte(bd::segment, bd::active_page);
-}
-
 bool valid_page(uint8_t page) {
     return page < page_count(current_mode_info(), state.adapter);
 }
@@ -107,6 +99,10 @@ void write_cells(uint8_t page, uint8_t character, bool with_attribute, uint8_t a
 
 }  // namespace
 
+uint8_t displayed_page() {
+    return read_byte(bd::segment, bd::active_page);
+}
+
 VideoState& video() {
     return state;
 }
@@ -167,7 +163,7 @@ void write_char_only(uint8_t page, uint8_t character, uint16_t count) {
 }
 
 void set_blink(bool blink) {
-    if (is_ega_or_vga()) {
+    if (has_ega_or_vga(state.adapter)) {
         state.attribute_mode.blink = blink;
     } else {
         state.mode_control.blink = blink;
@@ -185,7 +181,8 @@ TextView text_view() {
     view.segment = info.segment;
     view.start_offset = uint16_t(state.crtc.start_address * 2);
     view.monochrome = info.monochrome;
-    view.blink = is_ega_or_vga() ? state.attribute_mode.blink : state.mode_control.blink;
+    view.blink =
+        has_ega_or_vga(state.adapter) ? state.attribute_mode.blink : state.mode_control.blink;
     view.cell_lines = info.monochrome ? 14 : 8;
     view.cursor_start = uint8_t(state.crtc.cursor_start & 0x1F);
     view.cursor_end = uint8_t(state.crtc.cursor_end & 0x1F);
