@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The terminal front-end inside tmux: glyphs, colours, keys, 40-column cells, a too-small window,
+# and the terminal given back after Esc, SIGTERM and a crash.
+set -u
+demo=${HOST_DEMO:-$(dirname "${PGMRUN:-.}")/host_demo}
+if ! command -v tmux >/dev/null; then echo "tmux is not installed: skipped"; exit 0; fi
+if [ ! -x "$demo" ]; then echo "no host_demo at $demo"; exit 1; fi
+term=tmux-256color
+infocmp "$term" >/dev/null 2>&1 || term=xterm-256color
+
+# Each run gets a server of its own, so that one ending cannot race the next one starting.
+run=0
+tmx() { tmux -L "host_terminal_$$_$run" "$@"; }
+trap 'tmx kill-server 2>/dev/null' EXIT
+failed=0
+
+fail() {
+    echo "FAIL: $1"
+    tmx capture-pane -p -t t | grep -v '^ *$' | sed 's/^/    | /'
+    failed=1
+}
+
+# Starts the demo (arguments: the text its screen shows, then the demo's own arguments); after
+# it ends the shell reports its status and tty modes.
+start() {
+    local shows=$1
+    shift
+    tmx kill-server 2>/dev/null
+    run=$((run + 1))
+    tmx new-session -d -s t -x "${COLUMNS_WANTED:-100}" -y 30 \
+        "TERM=$term '$demo' $*; echo \"EXITED \$?\"; stty -a | tr ' ;' '\n\n' | grep -x -- '-\?icanon\|-\?echo' | tr '\n' ' '; echo; sleep 60"
+    wait_for "$shows" || fail "the demo did not show its screen"
+}
+
+wait_for() {
+    for _ in $(seq 30); do
+        tmx capture-pane -p -t t | grep -q -- "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+demo_pid() { pgrep -P "$(tmx display -p -t t '#{pane_pid}')" | head -1; }
+
+expect_restored() {
+    wait_for "EXITED $1" || fail "exit status $1 expected"
+    wait_for "icanon echo" || fail "terminal modes not restored ($2)"
+}
+
+start "Host demo"
+wait_for "☺☻♥♦♣♠" || fail "code page 437 glyphs"
+wait_for "╔═══╗ ┌───┐ ██▒▒░░" || fail "box drawing"
+if [ "$term" != xterm ]; then
+    tmx capture-pane -p -e -t t | head -1 | grep -q '48;5;19m' || fail "blue title bar in 256 colours"
+fi
+for key in C-c F1 M-x C-PageUp S-F10; do
+    tmx send-keys -t t "$key"
+    sleep 0.2
+done
+for word in "Key 1: 2E03" "Key 2: 3B00" "Key 3: 2D00" "Key 4: 8400" "Key 5: 5D00"; do
+    wait_for "$word" || fail "key log should show $word"
+done
+tmx send-keys -t t Escape
+expect_restored 0 "after Esc"
+tmx capture-pane -p -t t | grep -q "host_demo starting" || fail "start-up message kept on the terminal"
+
+start "H o s t   d e m o" 1
+tmx resize-window -t t -x 60 -y 20
+wait_for "The terminal is too small" || fail "too-small message"
+tmx resize-window -t t -x 100 -y 30
+wait_for "H o s t   d e m o" || fail "redrawn after the window grew"
+kill -TERM "$(demo_pid)"
+expect_restored 143 "after SIGTERM"
+
+start "Host demo"
+kill -SEGV "$(demo_pid)"
+wait_for "EXITED [1-9]" || fail "a crash ends with a failure status"
+wait_for "icanon echo" || fail "terminal modes not restored after a crash"
+
+exit $failed
