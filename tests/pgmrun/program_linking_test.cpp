@@ -23,7 +23,8 @@ protected:
         std::filesystem::current_path(folder);
         scramble_choice = ScrambleChoice::force_plain;
         // A caller of some length, so that lines can be put anywhere in it.
-        write_file("SUB.PGM", padded("*part2 T:two\nE:\n"));
+        sub_text = padded("*part2 T:two\nE:\n");
+        write_file("SUB.PGM", sub_text);
         write_file("DEEPER.PGM", padded("T:deep\n"));
         write_file("NEXT.PGM", "T:next\n*start T:go\n");
         free_at_start = machine::free_paragraph_total();
@@ -56,6 +57,7 @@ protected:
         load_used_program();
     }
 
+    std::string sub_text;
     std::filesystem::path folder;
     std::filesystem::path previous_folder;
     uint32_t free_at_start = 0;
@@ -67,7 +69,7 @@ TEST_F(LinkingTest, EnteredProgramReturnsAndGivesBackItsBlock) {
     use_program_file(100, "sub");
 
     EXPECT_NE(program.program_segment, program.main_program_area);
-    EXPECT_EQ(program.program_length, 300);
+    EXPECT_EQ(program.program_length, sub_text.size());
     EXPECT_EQ(program.next_line_offset, 0);
     EXPECT_FALSE(program.end_of_program);
     EXPECT_EQ(jumps.scan_limit, 0);
