@@ -20,7 +20,8 @@ void install_terminal(const HostOptions& options);
 // The displayed text page as --screen and --screen-attr write it.
 std::string screen_text_dump(const machine::TextView& view);
 std::string screen_attr_dump(const machine::TextView& view);
-// Writes the dumps the options ask for; a file that cannot be written is reported on stderr.
+// Writes the dumps the options ask for (screen, attributes, the speaker's sound as WAV); a file
+// that cannot be written is reported on stderr.
 void write_screen_dumps(const HostOptions& options);
 
 }  // namespace host

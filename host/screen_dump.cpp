@@ -4,6 +4,7 @@
 #include "host/front_end.h"
 #include "machine/fonts.h"
 #include "machine/memory.h"
+#include "machine/speaker.h"
 
 namespace host {
 
@@ -81,6 +82,9 @@ std::string screen_attr_dump(const machine::TextView& view) {
 }
 
 void write_screen_dumps(const HostOptions& options) {
+    if (!options.wav_file.empty() && !machine::write_wav(options.wav_file)) {
+        std::fprintf(stderr, "cannot write %s\n", options.wav_file.c_str());
+    }
     if (options.screen_file.empty() && options.screen_attr_file.empty()) return;
     machine::TextView view = machine::text_view();
     if (!view.text_mode) std::fprintf(stderr, "the screen is in a graphics mode: no text dump\n");

@@ -175,14 +175,14 @@ void put_glyph(int row, int column, char32_t glyph, const CellLook& look) {
 
 void draw_cell(int row, int column, int width, uint8_t ch, uint8_t attr,
                const machine::TextView& view) {
-    CellLook look =
-        within_depth(view.monochrome ? mono_look(attr, view.blink) : colour_look(attr, view.blink));
+    CellLook exact = view.monochrome ? mono_look(attr, view.blink) : colour_look(attr, view.blink);
+    CellLook look = within_depth(exact);
     char32_t glyph = ch == 0 ? U' ' : machine::cp437_unicode[ch];
     // Half blocks stretched over two columns become a full column and a blank one.
     if (width == 2 && ch == 0xDD) glyph = U'\u2588';
     if (width == 2 && ch == 0xDE) glyph = U' ';
-    // A character in its own background colour vanishes, also where bold would brighten it.
-    bool hidden = look.fg == look.bg && (look.extra & A_REVERSE) == 0;
+    // A character in its own background colour vanishes, even where bold would brighten it.
+    bool hidden = exact.fg == exact.bg;
     put_glyph(row, column * width, hidden ? U' ' : glyph, look);
     if (width == 2) put_glyph(row, column * width + 1, hidden ? U' ' : right_half(ch), look);
 }

@@ -60,17 +60,24 @@ done
 for word in "Key 1: 2E03" "Key 2: 3B00" "Key 3: 2D00" "Key 4: 8400" "Key 5: 5D00"; do
     wait_for "$word" || fail "key log should show $word"
 done
+# The demo waits with the cursor at column 1 of the last row.
+[ "$(tmx display -p -t t '#{cursor_x},#{cursor_y}')" = "1,24" ] || fail "cursor at 1,24"
 tmx send-keys -t t Escape
 expect_restored 0 "after Esc"
 tmx capture-pane -p -t t | grep -q "host_demo starting" || fail "start-up message kept on the terminal"
 
 start "H o s t   d e m o" 1
+[ "$(tmx display -p -t t '#{cursor_x},#{cursor_y}')" = "2,24" ] || fail "cursor at 2,24 in 40 columns"
 tmx resize-window -t t -x 60 -y 20
 wait_for "The terminal is too small" || fail "too-small message"
 tmx resize-window -t t -x 100 -y 30
 wait_for "H o s t   d e m o" || fail "redrawn after the window grew"
 kill -TERM "$(demo_pid)"
 expect_restored 143 "after SIGTERM"
+
+start "Host demo"
+kill -INT "$(demo_pid)"
+expect_restored 130 "after SIGINT"
 
 start "Host demo"
 kill -SEGV "$(demo_pid)"
