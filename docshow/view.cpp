@@ -102,9 +102,7 @@ void exit_viewer() {
     set_background_blink(view.video_kind, true);
     console_set_attr(view.saved_attr);
     for (int row = 1; row <= 25; ++row) {
-        write_at(
-            1, row, view.saved_attr,
-            "                                                                                ");
+        blank_row(row, view.saved_attr);
     }
     console_goto(1, 1);
     cursor_normal();

@@ -29,6 +29,7 @@ void set_colour_scheme(int n);
 void draw_title_bar();
 void draw_row(int row, bool from_up_key = false);
 void draw_page();
+void blank_row(int row, uint8_t attr);  // 80 blanks from column 1
 void draw_status_line();
 void draw_position_indicator();
 void scroll_view(bool up);

@@ -18,12 +18,12 @@ constexpr int status_row = 25;
 constexpr int tab_columns = 8;
 
 // A whole row of blanks; fills take a prefix of it.
-constexpr std::string_view blank_row =
+constexpr std::string_view blank_text =
     "                                                                                ";
-static_assert(blank_row.size() == screen_columns);
+static_assert(blank_text.size() == screen_columns);
 
 void blanks_at(int column, int row, uint8_t attr, int count) {
-    if (count > 0) write_at(column, row, attr, blank_row.substr(0, size_t(count)));
+    if (count > 0) write_at(column, row, attr, blank_text.substr(0, size_t(count)));
 }
 
 void glyph_at(int column, int row, uint8_t attr, uint8_t glyph) {
@@ -32,6 +32,10 @@ void glyph_at(int column, int row, uint8_t attr, uint8_t glyph) {
 }
 
 }  // namespace
+
+void blank_row(int row, uint8_t attr) {
+    blanks_at(1, row, attr, screen_columns);
+}
 
 void draw_title_bar() {
     int c = 1;
@@ -50,7 +54,7 @@ void draw_title_bar() {
 void draw_row(int row, bool from_up_key) {
     if (row == first_page_row) console_set_attr(colours.text_colour);
     if (view.bottom_line + 1 > document.last_line && !from_up_key) {
-        blanks_at(1, row, console_attr(), screen_columns);
+        blank_row(row, console_attr());
     } else {
         int c = 1;
         blanks_at(c, row, console_attr(), document.left_margin);
