@@ -9,6 +9,7 @@
 #include "machine/clock.h"
 #include "machine/host_link.h"
 #include "machine/keyboard.h"
+#include "machine/registers.h"
 #include "machine/video.h"
 
 namespace {
@@ -20,11 +21,25 @@ uint16_t screen_columns() {
     return machine::text_view().columns;
 }
 
+// Text goes through int 10h: AH=02h places the cursor, AH=09h writes with an attribute.
 void write_text(uint8_t row, uint8_t column, const std::string& text, uint8_t attr) {
     for (size_t i = 0; i < text.size(); ++i) {
-        machine::set_cursor_position(0, row, uint8_t(column + i));
-        machine::write_char_attr(0, uint8_t(text[i]), attr, 1);
+        machine::Registers regs;
+        regs.ax = 0x0200;
+        regs.dx = uint16_t(row << 8 | uint8_t(column + i));
+        machine::bios_interrupt(0x10, regs);
+        regs.ax = uint16_t(0x0900 | uint8_t(text[i]));
+        regs.bx = attr;
+        regs.cx = 1;
+        machine::bios_interrupt(0x10, regs);
     }
+}
+
+// Int 16h AH=00h: waits for a key.
+machine::KeyWord read_key() {
+    machine::Registers regs;
+    machine::bios_interrupt(0x16, regs);
+    return regs.ax;
 }
 
 void draw_screen() {
@@ -101,7 +116,7 @@ int main(int argc, char** argv) {
     machine::scroll_window_up(0, 0x1E, log_top, 1, log_bottom, right);
     for (uint32_t count = 1;; ++count) {
         machine::set_cursor_position(0, log_bottom, 1);
-        machine::KeyWord key = machine::read_key();
+        machine::KeyWord key = read_key();
         machine::scroll_window_up(1, 0x1E, log_top, 1, log_bottom, right);
         write_text(log_bottom, 2,
                    "Key " + std::to_string(count) + ": " + hex_word(key) + " at " + clock_text(),
