@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# pgmrun in the terminal, inside tmux: the example lesson in 40 columns with its glyphs and
+# colours, answers and the error prompt answered by keys, and the terminal given back after the
+# end, after Ctrl-C at the prompt and after SIGTERM.
+set -u
+if ! command -v tmux >/dev/null; then echo "tmux is not installed: skipped"; exit 0; fi
+pgmrun=${PGMRUN:-build/pgmrun}
+source_dir=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
+if [ ! -x "$pgmrun" ]; then echo "no pgmrun at $pgmrun"; exit 1; fi
+pgmrun=$(cd "$(dirname "$pgmrun")" && pwd)/$(basename "$pgmrun")
+term=tmux-256color
+infocmp "$term" >/dev/null 2>&1 || term=xterm-256color
+
+work=$(mktemp -d)
+cp "$source_dir/examples/LESSON.PGM" "$work/"
+# Code page 437 box characters, shades, a block and letters above 127, with CR LF line ends.
+printf 'T:\311\315\315\273 \260\261\262\333 \202\234\r\nT:\310\315\315\274\r\nW:3000\r\n' >"$work/GLYPHS.PGM"
+
+run=0
+tmx() { tmux -L "pgmrun_terminal_$$_$run" "$@"; }
+trap 'tmx kill-server 2>/dev/null; rm -rf "$work"' EXIT
+failed=0
+
+fail() {
+    echo "FAIL: $1"
+    tmx capture-pane -p -t t | grep -v '^ *$' | sed 's/^/    | /'
+    failed=1
+}
+
+# Starts pgmrun on a program (the text its screen shows first, then the program's name); after
+# it ends the shell reports its status and tty modes.
+start() {
+    local shows=$1
+    shift
+    tmx kill-server 2>/dev/null
+    run=$((run + 1))
+    tmx new-session -d -s t -x 100 -y 30 -c "$work" \
+        "TERM=$term '$pgmrun' $*; echo \"EXITED \$?\"; stty -a | tr ' ;' '\n\n' | grep -x -- '-\?icanon\|-\?echo' | tr '\n' ' '; echo; sleep 60"
+    wait_for "$shows" || fail "pgmrun did not show its screen"
+}
+
+wait_for() {
+    for _ in $(seq 50); do
+        tmx capture-pane -p -t t | grep -q -- "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+pgmrun_pid() { pgrep -P "$(tmx display -p -t t '#{pane_pid}')" | head -1; }
+
+expect_restored() {
+    wait_for "EXITED $1" || fail "exit status $1 expected ($2)"
+    wait_for "icanon echo" || fail "terminal modes not restored ($2)"
+}
+
+# 40 columns show as double-width cells: each character is followed by a blank.
+spaced() { echo "$1" | sed 's/./& /g; s/ $//'; }
+
+start "$(spaced Welcome)" LESSON
+wait_for "$(spaced 'Colours: red green blue yellow')" || fail "the colour line"
+if [ "$term" != xterm ]; then
+    tmx capture-pane -p -e -t t | head -1 | grep -q '48;5;19m' || fail "blue banner"
+    tmx capture-pane -p -e -t t | grep -q '38;5;203m' || fail "light red text"
+fi
+tmx send-keys -t t 4 Enter
+wait_for "$(spaced 'Right!')" || fail "the answer matched"
+tmx send-keys -t t x
+wait_for "$(spaced 'op code error')" || fail "the error prompt"
+wait_for "$(spaced 'Q:oops')" || fail "the statement line under the message"
+tmx send-keys -t t y
+wait_for "$(spaced 'You went on.')" || fail "going on after the prompt"
+tmx send-keys -t t z
+expect_restored 0 "at the end of the lesson"
+
+start "$(spaced Welcome)" LESSON
+tmx send-keys -t t 5 Enter
+wait_for "$(spaced 'Not quite')" || fail "the answer did not match"
+tmx send-keys -t t x
+wait_for "$(spaced 'op code error')" || fail "the error prompt"
+tmx send-keys -t t C-c
+expect_restored 0 "after Ctrl-C at the prompt"
+wait_for "2e03," || fail "the key word of Ctrl-C on standard output"
+
+start "$(spaced Welcome)" LESSON
+kill -TERM "$(pgmrun_pid)"
+expect_restored 143 "after SIGTERM"
+
+# Line and block characters fill both halves of a double-width cell.
+start "╔═════╗   ░░▒▒▓▓██  é £" GLYPHS
+wait_for "╚═════╝" || fail "code page 437 glyphs"
+tmx send-keys -t t Escape
+expect_restored 0 "after the glyphs"
+
+exit $failed
