@@ -28,11 +28,25 @@ constexpr machine::KeyWord alt_bracket = 0x1B00;  // scan code 27, the code of E
 // Boots a colour (or monochrome) machine on the virtual clock and detects the adapter.
 void boot_viewer_machine(bool monochrome = false);
 
+// Makes `text` (with its flag letter and title line, if any) the viewer's document and the
+// first page the page on the screen.
+void load_document(const std::string& text);
+
 // Keys handed to the program one at a time whenever it waits for one. When the list runs out,
 // Esc is given, so that a test that waits too long ends instead of hanging.
 void queue_keys(const std::vector<machine::KeyWord>& keys);
 void queue_text(const std::string& text);  // plain characters (scan code 0)
 size_t keys_left();
+
+// What row 25 showed whenever the program waited without taking a key (the 2-second messages),
+// oldest first; taking them clears the list.
+struct ShownRow {
+    std::string text;            // all 80 cells
+    std::vector<uint8_t> attrs;  // all 80 cells
+};
+std::vector<ShownRow> take_shown_messages();
+// The cells of a message: its text and one blank, black on white.
+bool is_message(const ShownRow& row, const std::string& text);
 
 // Row `row` of the text screen from `column` on, `count` cells: characters and attributes.
 std::string screen_text(int column, int row, int count);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,19 +14,9 @@ namespace {
 
 using namespace dialog_test;
 
-docshow::DocumentBlock block;
-
 // Makes `body` (no flag letter, so position p is body[p - 1]) the viewer's document.
 void load_body(const std::string& body) {
-    std::memset(&block, ' ', sizeof block);
-    block.left_margin = 0;
-    const uint16_t stored = uint16_t(body.size() + 1);
-    block.stored_length[0] = uint8_t(stored & 0xFF);
-    block.stored_length[1] = uint8_t(stored >> 8);
-    std::memcpy(block.doc_text, body.data(), body.size());
-    docshow::build_line_index(block, true, true, docshow::document);
-    docshow::view.bottom_line = 22;
-    docshow::view.draw_pos = 1;
+    load_document(body);
 }
 
 struct FindCase {
