@@ -11,10 +11,6 @@ namespace host {
 
 namespace {
 
-struct OptionError {
-    std::string message;
-};
-
 using ValueSetter = bool (*)(HostOptions& options, const std::string& value);
 
 struct HostOption {
