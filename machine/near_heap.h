@@ -17,6 +17,6 @@ struct NearHeap {
 void near_heap_init(NearHeap& heap, uint16_t segment, uint16_t start, uint16_t end);
 uint16_t near_alloc(NearHeap& heap, uint16_t bytes);
 void near_free(NearHeap& heap, uint16_t offset);
-uint16_t near_free_total(const NearHeap& heap);
+uint16_t near_free_total(const NearHeap& heap);  // bytes in free blocks, headers excluded
 
 }  // namespace machine
