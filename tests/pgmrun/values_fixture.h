@@ -1,0 +1,119 @@
+// A booted machine with the interpreter's data segment and value areas set up as start-up leaves
+// them, and a program area whose line at `line_at` is the statement being evaluated, so that
+// names rewritten into the program text can be read back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "machine/arena.h"
+#include "machine/machine.h"
+#include "machine/memory.h"
+#include "pgmrun/core/errors.h"
+#include "pgmrun/core/labels.h"
+#include "pgmrun/core/options.h"
+#include "pgmrun/core/program_store.h"
+#include "pgmrun/core/statement.h"
+#include "pgmrun/pc/data_segment.h"
+#include "pgmrun/values/value_model.h"
+#include "pgmrun/values/values.h"
+
+namespace pgmrun {
+
+class ValuesFixture : public ::testing::Test {
+protected:
+    static constexpr uint16_t area_paragraphs = 0x800;
+    static constexpr uint16_t line_at = 0x40;
+
+    void SetUp() override {
+        machine::boot(machine::MachineConfig{});
+        ASSERT_TRUE(open_data_segment());
+        program = ProgramStore{};
+        program.main_program_area = machine::alloc_paragraphs(area_paragraphs);
+        ASSERT_NE(program.main_program_area, 0);
+        program.program_segment = program.main_program_area;
+        program.program_capacity = uint16_t(area_paragraphs * 16 - 1);
+        modifiers = StatementModifiers{};
+        conditions = ConditionState{};
+        options = ProgramOptions{};
+        options.ignore_errors = true;  // errors only set error_flag and last_error_message
+        match_result = MatchResult{};
+        last_length = 0;
+        init_values();
+        init_labels();
+        init_variable_table();
+    }
+
+    // The statement line as the line fetch leaves it, with the per-statement reset done.
+    void put_line(std::string_view text) {
+        std::string bytes(text);
+        bytes += '\0';
+        machine::copy_to_far(program.program_segment, line_at, bytes.data(),
+                             uint32_t(bytes.size()));
+        fetch_again();
+    }
+
+    // The line read back from the program text, as its next execution sees it.
+    void fetch_again() {
+        std::memset(near_ptr(layout::line_buffer), 0, layout::line_buffer_size);
+        machine::copy_from_far(near_ptr(layout::line_buffer), program.program_segment, line_at,
+                               layout::line_buffer_size - 1);
+        program.line_offset = line_at;
+        scan = layout::line_buffer;
+        conditions.error_flag = false;
+        conditions.borrowed_line_flag = false;
+        last_error_message = nullptr;
+        reset_statement_values();
+    }
+
+    // Runs a handler on `operand` (the text after the colon).
+    void run(void (*handler)(), std::string_view operand) {
+        put_line(operand);
+        handler();
+    }
+    void compute(std::string_view operand) { run(compute_statement, operand); }
+    void dimension(std::string_view operand) { run(dimension_statement, operand); }
+
+    std::string program_line() {
+        char bytes[layout::line_buffer_size] = {};
+        machine::copy_from_far(bytes, program.program_segment, line_at, sizeof bytes - 1);
+        return bytes;
+    }
+
+    static std::string text_of(StringRef s) {
+        return std::string(reinterpret_cast<const char*>(near_ptr(s.text)),
+                           size_t(s.length < 0 ? 0 : s.length));
+    }
+    static std::string message() { return last_error_message ? last_error_message : ""; }
+    static std::string rest() { return reinterpret_cast<const char*>(near_ptr(scan)); }
+
+    // The value of an expression as text (numbers as T: would type them).
+    std::string value_of(std::string_view expression) {
+        put_line(expression);
+        if (!eval_expr()) return "<fail>";
+        return text_of(pop_string());
+    }
+
+    // A variable's record found by name, without creating or rewriting anything.
+    static uint16_t record_named(const char* name) {
+        for (uint16_t i = limits::first_user_record; i < values.next_variable; ++i) {
+            uint16_t r = record_offset(i);
+            if (std::strcmp(reinterpret_cast<const char*>(near_ptr(r)), name) == 0) return r;
+        }
+        return 0;
+    }
+    static float number_named(const char* name) {
+        uint16_t r = record_named(name);
+        return r ? near_float(record_value(r)) : -12345.0f;
+    }
+    static std::string string_named(const char* name) {
+        uint16_t r = record_named(name);
+        if (r == 0 || record_type(r) != var_type::string) return "<no string>";
+        return reinterpret_cast<const char*>(near_ptr(record_data(r)));
+    }
+};
+
+}  // namespace pgmrun
