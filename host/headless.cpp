@@ -6,9 +6,11 @@
 
 #include "host/front_end.h"
 #include "host/key_script.h"
+#include "machine/bios_data.h"
 #include "machine/clock.h"
 #include "machine/host_link.h"
 #include "machine/keyboard.h"
+#include "machine/memory.h"
 #include "machine/printer.h"
 
 namespace host {
@@ -18,12 +20,33 @@ namespace {
 struct HeadlessState {
     HostOptions options;
     std::vector<ScriptedKey> keys;
-    size_t next = 0;             // index of the next key to type
-    uint64_t last_typed_ms = 0;  // virtual time the previous key went into the ring
+    size_t next = 0;  // index of the next key to type
+    // The key typed last, until the program has read it from the ring: its ring slot.
+    bool previous_in_ring = false;
+    uint16_t previous_slot = 0;
+    uint64_t last_taken_ms = 0;  // virtual time the program read the previous key
     bool shut_down = false;
 };
 
 HeadlessState headless;
+
+uint16_t ring_pointer(uint16_t offset) {
+    return machine::read_word(machine::bios_data::segment, offset);
+}
+
+bool slot_in_ring(uint16_t slot) {
+    uint16_t head = ring_pointer(machine::bios_data::keyboard_head);
+    uint16_t tail = ring_pointer(machine::bios_data::keyboard_tail);
+    return head <= tail ? slot >= head && slot < tail : slot >= head || slot < tail;
+}
+
+// The clock moves only inside the front-end's calls, so a key the program read since the
+// previous call was read at the time the clock shows now.
+void note_taken_key() {
+    if (!headless.previous_in_ring || slot_in_ring(headless.previous_slot)) return;
+    headless.previous_in_ring = false;
+    headless.last_taken_ms = machine::clock_now_ms();
+}
 
 bool have_key() {
     return headless.next < headless.keys.size();
@@ -31,21 +54,24 @@ bool have_key() {
 const ScriptedKey& next_key() {
     return headless.keys[headless.next];
 }
+// A key after {wait N} comes N ms after the previous one was taken; not before that.
 uint64_t due_ms(const ScriptedKey& key) {
-    return headless.last_typed_ms + key.delay_ms;
+    return headless.previous_in_ring ? UINT64_MAX : headless.last_taken_ms + key.delay_ms;
 }
 
 bool type_next_key() {
+    uint16_t slot = ring_pointer(machine::bios_data::keyboard_tail);
     if (!machine::push_key(next_key().key)) return false;
-    headless.last_typed_ms = machine::clock_now_ms();
+    headless.previous_in_ring = true;
+    headless.previous_slot = slot;
     ++headless.next;
     return true;
 }
 
-// Keys after a {wait N} arrive on their own once their time has come, as typing would.
-void type_due_keys() {
-    while (have_key() && next_key().timed && due_ms(next_key()) <= machine::clock_now_ms()) {
-        if (!type_next_key()) return;
+// A key after a {wait N} arrives on its own once its time has come, as typing would.
+void type_due_key() {
+    if (have_key() && next_key().timed && due_ms(next_key()) <= machine::clock_now_ms()) {
+        type_next_key();
     }
 }
 
@@ -64,13 +90,15 @@ void headless_shutdown() {
 void headless_present() {}
 
 void headless_poll(bool found_nothing) {
-    type_due_keys();
+    note_taken_key();
+    type_due_key();
     if (found_nothing && !machine::ring_has_key()) machine::advance_virtual_ms(1);
 }
 
 void headless_wait(uint64_t deadline_ms, bool wake_on_key) {
+    note_taken_key();
     for (;;) {
-        type_due_keys();
+        type_due_key();
         if (wake_on_key && machine::ring_has_key()) return;
         uint64_t now = machine::clock_now_ms();
         if (now >= deadline_ms) return;
@@ -120,7 +148,7 @@ void install_headless(const HostOptions& options) {
     headless = HeadlessState{};
     headless.options = options;
     headless.keys = std::move(*keys);
-    headless.last_typed_ms = machine::clock_now_ms();
+    headless.last_taken_ms = machine::clock_now_ms();
 
     machine::HostLink& link = machine::host_link();
     link.present = headless_present;

@@ -97,14 +97,29 @@ TEST(Headless, UntimedKeyEndsAWaitWithADeadlineAtOnce) {
     EXPECT_EQ(machine::clock_now_ms(), start_ms);
 }
 
-TEST(Headless, WaitedKeyArrivesDuringADelay) {
+TEST(Headless, WaitedKeyArrivesDuringADelayAndTheNextWaitsUntilItIsRead) {
     start("{wait 50}a{wait 20}b");
     machine::delay_ms(100);
     EXPECT_EQ(machine::clock_now_ms(), nine_o_clock_ms + 100);
-    // Both were typed on their own while the program slept: a at 50, b at 70.
+    // a was typed at 50 while the program slept; b comes 20 ms after a is read, at 100.
     EXPECT_EQ(machine::read_key(), 0x1E61);
+    EXPECT_FALSE(machine::ring_has_key());
     EXPECT_EQ(machine::read_key(), 0x3062);
-    EXPECT_EQ(machine::clock_now_ms(), nine_o_clock_ms + 100);
+    EXPECT_EQ(machine::clock_now_ms(), nine_o_clock_ms + 120);
+}
+
+TEST(Headless, KeysThatOnlyWereCheckedAreNotTaken) {
+    start("a{wait 30}b");
+    machine::wait_until_ms(machine::clock_now_ms() + 10, true);
+    ASSERT_TRUE(machine::ring_has_key());
+    // The program looks at the key for a while without reading it: b waits for the read.
+    for (int i = 0; i < 100; ++i)
+        EXPECT_TRUE(machine::key_available());
+    machine::delay_ms(500);
+    EXPECT_EQ(machine::read_key(), 0x1E61);
+    uint64_t taken = machine::clock_now_ms();
+    EXPECT_EQ(checks_until_key(), 30u);
+    EXPECT_EQ(machine::clock_now_ms(), taken + 30);
 }
 
 // Shows every key read, the way a program at a prompt does, until the run ends.
