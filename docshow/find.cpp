@@ -5,7 +5,6 @@
 
 #include "docshow/dialogs.h"
 #include "docshow/document.h"
-#include "docshow/pc/console.h"
 #include "docshow/pc/screen_primitives.h"
 #include "docshow/view.h"
 

@@ -5,7 +5,6 @@
 #include "docshow/dialogs.h"
 #include "docshow/document.h"
 #include "docshow/pc/console.h"
-#include "docshow/pc/screen_primitives.h"
 #include "docshow/print.h"
 #include "docshow/view.h"
 
@@ -17,10 +16,10 @@ namespace {
 
 constexpr uint8_t form_feed = 12;
 constexpr uint8_t esc_key = 27;
-constexpr uint16_t header_lines = 6;
+constexpr uint16_t header_line_ends = 6;
 constexpr uint16_t closing_line_count = 60;
 
-// Epson commands of the style bytes, in the order 3, 4, 5, 6, 16, 17 (order matters).
+// The Epson command each style byte becomes.
 struct EpsonCommand {
     uint8_t style_byte;
     uint8_t bytes[3];
@@ -74,7 +73,7 @@ void send_byte(uint8_t b) {
 void print_page_header() {
     std::string number = std::to_string(print_run.page_number);
     write_text(std::string(73 - number.size(), ' ') + number + ".");
-    for (uint16_t i = 0; i < header_lines; i++)
+    for (uint16_t i = 0; i < header_line_ends; i++)
         write_line_end();
 }
 
