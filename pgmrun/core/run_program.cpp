@@ -139,6 +139,7 @@ uint8_t read_statement_head() {
 // Runs the statement line in the line buffer; an X: puts its string there and it is read as a
 // line of its own, label included, without a new fetch.
 void run_line() {
+    uint16_t limit_before_line = jumps.scan_limit;
     for (;;) {
         uint8_t letter = read_statement_head();
         if (letter == no_letter || letter == 'r') return;
@@ -148,6 +149,9 @@ void run_line() {
             // On success the string stands at the start of the line buffer; on failure the
             // statement has ended.
             if (scan != layout::line_buffer) return;
+            // The X: line itself has just counted as read; a label in its string is entered
+            // the first time the line runs, as a label line of the program would be.
+            jumps.scan_limit = limit_before_line;
             continue;
         }
         StatementHandler handler =
