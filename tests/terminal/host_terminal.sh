@@ -60,6 +60,10 @@ done
 for word in "Key 1: 2E03" "Key 2: 3B00" "Key 3: 2D00" "Key 4: 8400" "Key 5: 5D00"; do
     wait_for "$word" || fail "key log should show $word"
 done
+tmx send-keys -t t s
+wait_for "child has the terminal" || fail "a child process gets the terminal"
+wait_for "Child ended with 0" || fail "the screen comes back after the child"
+wait_for "☺☻♥♦♣♠" || fail "the whole screen is drawn again after the child"
 # The demo waits with the cursor at column 1 of the last row.
 [ "$(tmx display -p -t t '#{cursor_x},#{cursor_y}')" = "1,24" ] || fail "cursor at 1,24"
 tmx send-keys -t t Escape

@@ -101,8 +101,8 @@ int main(int argc, char** argv) {
         "host_demo",
         "host_demo [host options] [MODE]",
         "Draws the colours and glyphs of the text screen through the video BIOS and shows the key "
-        "word of every key read. b toggles blink, p polls for the next key, d waits a second; "
-        "Esc ends.",
+        "word of every key read. b toggles blink, p polls for the next key, d waits a second, "
+        "s hands the terminal to a shell command for a second; Esc ends.",
         {}};
     host::HostOptions options;
     std::vector<std::string> args = host::parse_host_options(argc, argv, info, options);
@@ -129,6 +129,11 @@ int main(int argc, char** argv) {
             poll_for_key();
         } else if (key == 0x2064) {  // d
             machine::delay_ms(1000);
+        } else if (key == 0x1F73) {  // s: the terminal goes to a child and comes back
+            machine::host_link().suspend();
+            int status = std::system("echo child has the terminal; sleep 1");
+            machine::host_link().resume();
+            write_text(17, 1, "Child ended with " + std::to_string(status) + "   ", 0x07);
         }
     }
 }
