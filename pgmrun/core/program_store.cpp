@@ -56,6 +56,7 @@ uint16_t load_program_file(uint16_t segment, const std::string& name, Unscramble
     return uint16_t(count);
 }
 
+// The variable's value: directory {';' directory}
 std::string find_on_path(const std::string& name, const char* variable_name) {
     if (dos_file_exists(name)) return name;
     const char* value = std::getenv(variable_name);
@@ -76,6 +77,7 @@ std::string find_on_path(const std::string& name, const char* variable_name) {
     return name;
 }
 
+// {digit}
 uint16_t read_decimal(const char* text) {
     uint16_t value = 0;
     for (; *text >= '0' && *text <= '9'; ++text)

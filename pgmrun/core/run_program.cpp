@@ -18,7 +18,7 @@ bool digit_condition_holds(uint8_t digit) {
     return std::trunc(double{attempt_count()}) == double(digit - '0');
 }
 
-// Letters between the statement letter and the colon (or the condition); false when a
+// {modifier | condition letter | digit}: the letters after the statement letter; false when a
 // condition fails and the statement is skipped.
 bool read_modifiers() {
     for (;;) {
@@ -72,8 +72,8 @@ bool read_modifiers() {
     }
 }
 
-// Label, letter, modifiers, condition and colon of the statement line at the scan pointer;
-// the letter of the statement to run, or no_letter when the line runs nothing.
+// [*label] (letter {modifier} | ':') [(condition)] ':' - the head of the statement line at the
+// scan pointer; the letter of the statement to run, or no_letter when the line runs nothing.
 uint8_t read_statement_head() {
     skip_spaces();
     if (scan_char() == '*') {

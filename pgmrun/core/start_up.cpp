@@ -108,6 +108,7 @@ uint16_t speed_constant_sound = 0;
 uint16_t speed_constant_delay = 0;
 int32_t random_seed = 0;
 
+// NAME [SIZE] | SEGMENT OFFSET LENGTH
 CommandLine read_command_line(int argc, char** argv) {
     CommandLine line;
     line.in_memory = argc >= 4 && argv[1][0] >= '0' && argv[1][0] <= '9';
