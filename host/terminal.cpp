@@ -45,13 +45,21 @@ struct TerminalState {
 
 TerminalState term;
 
+// Terminfo padding ("$<5>") is for the output routines of curses; it is left out here.
 void add_restore_capability(const char* name) {
     const char* text = tigetstr(name);
     if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return;
-    size_t length = std::strlen(text);
-    if (term.restore_length + length >= sizeof term.restore_sequence) return;
-    std::memcpy(term.restore_sequence + term.restore_length, text, length);
-    term.restore_length += length;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = std::strchr(p, '>');
+            if (end != nullptr) {
+                p = end;
+                continue;
+            }
+        }
+        if (term.restore_length + 1 >= sizeof term.restore_sequence) return;
+        term.restore_sequence[term.restore_length++] = *p;
+    }
 }
 
 void restore_from_signal(int signal_number) {
