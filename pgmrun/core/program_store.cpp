@@ -103,19 +103,20 @@ void fetch_line() {
     uint8_t* line = near_ptr(layout::line_buffer);
     uint16_t available = uint16_t(p.program_length - p.line_offset);
     const uint8_t* text = machine::contiguous(p.program_segment, p.line_offset, available);
-    if (text != nullptr) {
-        std::memcpy(line, text, std::min(line_copy_bytes, available));
-    } else {
-        machine::copy_from_far(line, p.program_segment, p.line_offset, line_copy_bytes);
-    }
     auto byte_at = [&](uint16_t i) {
         return text != nullptr ? text[i]
                                : machine::read_byte(p.program_segment, uint16_t(p.line_offset + i));
     };
     uint16_t limit = std::min(line_copy_bytes, available);
     uint16_t length = 0;
-    while (length < limit && line[length] >= 0x20)
+    while (length < limit && byte_at(length) >= 0x20)
         ++length;
+    // Only the line itself is copied: what lies behind its end is never read.
+    if (text != nullptr) {
+        std::memcpy(line, text, length);
+    } else {
+        machine::copy_from_far(line, p.program_segment, p.line_offset, length);
+    }
     line[length] = 0;
     line[length + 1] = 0;
     line[line_copy_bytes] = 0;
