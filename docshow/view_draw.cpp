@@ -59,9 +59,11 @@ void draw_row(int row, bool from_up_key) {
         int c = 1;
         blanks_at(c, row, console_attr(), document.left_margin);
         c += document.left_margin;
-        while (view.draw_pos <= document.text_end && text_at(view.draw_pos) != line_end &&
-               c <= screen_columns) {
+        // Style bytes and markers take no column, so those that close a full row are still
+        // read here; stopping at them would start the next row in the middle of this line.
+        while (view.draw_pos <= document.text_end && text_at(view.draw_pos) != line_end) {
             uint8_t b = text_at(view.draw_pos);
+            if (c > screen_columns && b != menu_marker && !is_style_byte(b)) break;
             if (b == tab) {
                 blanks_at(c, row, console_attr(), tab_columns);
                 c += tab_columns;
