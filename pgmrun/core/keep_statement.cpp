@@ -1,18 +1,21 @@
 // K: appends one line to the record file, which is opened and closed for every line so that
 // everything written is on disk when the statement ends.
 #include <cstdio>
+#include <string>
 
 #include "pgmrun/core/errors.h"
 #include "pgmrun/core/system_statements.h"
 #include "pgmrun/pc/data_segment.h"
+#include "pgmrun/pc/dos_files.h"
 #include "pgmrun/values/values.h"
 
 namespace pgmrun {
 
 // K: expression
 void keep_statement() {
-    const char* name = reinterpret_cast<const char*>(near_ptr(layout::record_file_name));
-    std::FILE* file = std::fopen(name, "ab");
+    std::string name =
+        resolve_dos_path(reinterpret_cast<const char*>(near_ptr(layout::record_file_name)));
+    std::FILE* file = std::fopen(name.c_str(), "ab");
     if (file == nullptr) {
         report_error(message::open);
         return;

@@ -1,4 +1,5 @@
-// V: runs a command line through the command interpreter (Vx:).
+// V: runs a command line through the command interpreter (Vx:) or calls machine code held in a
+// string variable.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,11 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "machine/cpu.h"
 #include "machine/host_link.h"
 #include "pgmrun/core/errors.h"
 #include "pgmrun/core/statement.h"
 #include "pgmrun/core/system_statements.h"
 #include "pgmrun/pc/data_segment.h"
+#include "pgmrun/values/value_model.h"
 #include "pgmrun/values/values.h"
 
 namespace pgmrun {
@@ -85,15 +88,36 @@ void run_command() {
     run_command_line(line);
 }
 
+// V: name   The code starts at offset 0 of the paragraph that holds the text's first byte, which
+// is the text itself when D: with modifier x made the variable.
+void call_machine_code() {
+    if (!parse_variable(false)) {
+        report_error(message::variable);
+        return;
+    }
+    EvalEntry entry = top_entry();
+    reset_statement_values();
+    if (entry.kind != entry_kind::variable || record_type(entry.var_ref) != var_type::string) {
+        report_error(message::variable);
+        return;
+    }
+    uint16_t segment = uint16_t(data_segment.segment + (record_data(entry.var_ref) >> 4));
+    machine::Registers registers;
+    // A routine that runs away or faults is stopped; the lesson goes on.
+    if (machine::call_far(segment, 0, registers) != machine::CpuResult::returned) {
+        conditions.error_flag = true;
+    }
+}
+
 }  // namespace
 
 // Vx: expression   V: string-variable
 void run_statement() {
     if (modifiers.x_flag) {
         run_command();
-        return;
+    } else {
+        call_machine_code();
     }
-    report_error(message::variable);
 }
 
 }  // namespace pgmrun
