@@ -1,6 +1,7 @@
 #include <curses.h>
 
 #include <cctype>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,6 +31,23 @@ struct KeyMap {
 
 KeyMap keys;
 
+struct KeypadKey {
+    const char* terminfo;
+    const char* sequence;  // what xterm sends in application keypad mode
+    machine::KeyWord key;  // the PC's key word of that keypad key with Num Lock on
+};
+
+// The numeric keypad as the terminal reports it in keypad mode; its keys type characters. Grey
+// / and Enter give what int 16h function 00h gives for them.
+constexpr KeypadKey keypad_keys[] = {
+    {"kpZRO", "\033Op", 0x5230}, {"kc1", "\033Oq", 0x4F31},   {"kc2", "\033Or", 0x5032},
+    {"kc3", "\033Os", 0x5133},   {"kb1", "\033Ot", 0x4B34},   {"kb2", "\033Ou", 0x4C35},
+    {"kb3", "\033Ov", 0x4D36},   {"ka1", "\033Ow", 0x4737},   {"ka2", "\033Ox", 0x4838},
+    {"ka3", "\033Oy", 0x4939},   {"kpDOT", "\033On", 0x532E}, {"kpADD", "\033Ok", 0x4E2B},
+    {"kpSUB", "\033Om", 0x4A2D}, {"kpMUL", "\033Oj", 0x372A}, {"kpDIV", "\033Oo", 0x352F},
+    {"kent", "\033OM", 0x1C0D},
+};
+
 bool usable(const char* text) {
     return text != nullptr && text != reinterpret_cast<const char*>(-1) && text[0] != '\0';
 }
@@ -49,21 +67,26 @@ machine::KeyWord named(const std::string& name) {
     return key ? *key : 0;
 }
 
-void map_key(const NamedKey& key) {
+// The curses codes of a key: its terminfo capability, then the fallback sequences.
+std::vector<int> codes_for(const char* terminfo, std::span<const char* const> fallback) {
     std::vector<int> codes;
-    if (key.terminfo != nullptr) {
-        const char* sequence = tigetstr(key.terminfo);
+    if (terminfo != nullptr) {
+        const char* sequence = tigetstr(terminfo);
         if (usable(sequence)) {
             int code = key_defined(sequence);
             if (code > 0) codes.push_back(code);
         }
     }
-    for (const char* sequence : key.fallback) {
+    for (const char* sequence : fallback) {
         if (sequence == nullptr) break;
         if (int code = code_for_sequence(sequence); code > 0) codes.push_back(code);
     }
+    return codes;
+}
+
+void map_key(const NamedKey& key) {
     machine::KeyWord alt = named(std::string("Alt-") + key.name);
-    for (int code : codes) {
+    for (int code : codes_for(key.terminfo, key.fallback)) {
         keys.by_code.emplace(code, key.key);
         if (alt != 0) keys.alt_by_code.emplace(code, alt);
     }
@@ -76,14 +99,10 @@ machine::KeyWord key_for_character(wint_t ch) {
     return code ? key_for_char(*code) : 0;
 }
 
-// An escape sequence that no key of the map owns is dropped whole, rather than typed as Esc
-// followed by its characters. `introducer` is '[' or 'O'.
-void skip_unknown_sequence(wint_t introducer) {
+// A control sequence that no key of the map owns is dropped whole, rather than typed as Esc
+// followed by its characters.
+void skip_control_sequence() {
     wint_t ch = 0;
-    if (introducer == 'O') {
-        wget_wch(stdscr, &ch);
-        return;
-    }
     for (int count = 0; count < 32; ++count) {
         if (wget_wch(stdscr, &ch) != OK || (ch >= 0x40 && ch <= 0x7E)) return;
     }
@@ -118,7 +137,7 @@ InputResult after_escape() {
         return InputResult::key;
     }
     if (ch == '[') {
-        skip_unknown_sequence(ch);
+        skip_control_sequence();
         return InputResult::other;
     }
     machine::push_key(keys.esc);
@@ -141,6 +160,11 @@ void setup_keys() {
         keys.alt_digit[i] = named(std::string("Alt-") + char('0' + i));
     for (const NamedKey& key : named_keys())
         map_key(key);
+    for (const KeypadKey& key : keypad_keys) {
+        const char* fallback[] = {key.sequence};
+        for (int code : codes_for(key.terminfo, fallback))
+            keys.by_code.emplace(code, key.key);
+    }
     keys.by_code.emplace(KEY_BACKSPACE, keys.backspace);
     keys.by_code.emplace(KEY_ENTER, named("Enter"));
 }
