@@ -72,18 +72,16 @@ bool set_date_text(HostOptions& o, const std::string& v) {
 }
 
 const HostOption host_options[] = {
-    {"headless", nullptr, "run without a terminal: keys from a script, virtual clock", nullptr},
+    {"headless", nullptr, "no terminal: keys from a script, virtual clock", nullptr},
     {"keys", "TEXT", "key script to type (headless)", set_keys},
-    {"keys-file", "FILE", "key script read from FILE, typed before --keys (headless)",
-     set_keys_file},
-    {"screen", "FILE", "at the end, write the displayed text page to FILE as UTF-8", set_screen},
-    {"screen-attr", "FILE", "at the end, write the attributes of that page to FILE in hex",
-     set_screen_attr},
+    {"keys-file", "FILE", "key script read from FILE, typed before --keys", set_keys_file},
+    {"screen", "FILE", "at the end, write the displayed text page to FILE", set_screen},
+    {"screen-attr", "FILE", "at the end, write its attributes to FILE in hex", set_screen_attr},
     {"printer", "FILE", "append printer (LPT1) output to FILE", set_printer},
     {"wav", "FILE", "write the speaker's sound to FILE", set_wav},
-    {"adapter", "ADAPTER", "video adapter: mono, cga, ega or vga (default vga)", set_adapter},
-    {"clock", "HH:MM:SS", "start time of the virtual clock (default 09:00:00)", set_clock_text},
-    {"date", "YYYY-MM-DD", "start date of the virtual clock (default 1991-03-04)", set_date_text},
+    {"adapter", "ADAPTER", "mono, cga, ega or vga (default vga)", set_adapter},
+    {"clock", "HH:MM:SS", "start of the virtual clock (default 09:00:00)", set_clock_text},
+    {"date", "YYYY-MM-DD", "its date (default 1991-03-04)", set_date_text},
     {"help", nullptr, "show this help and exit", nullptr},
     {"version", nullptr, "show the version and exit", nullptr},
 };
@@ -94,8 +92,24 @@ std::string_view without_dashes(std::string_view name) {
     return name;
 }
 
+// The description paragraph, broken at blanks to fit a terminal of 80 columns.
+void print_wrapped(std::string_view text) {
+    constexpr size_t width = 78;
+    while (text.size() > width) {
+        size_t cut = text.rfind(' ', width);
+        if (cut == std::string_view::npos || cut == 0) cut = width;
+        std::printf("%.*s\n", int(cut), text.data());
+        text.remove_prefix(cut);
+        while (!text.empty() && text.front() == ' ')
+            text.remove_prefix(1);
+    }
+    std::printf("%.*s\n", int(text.size()), text.data());
+}
+
 void print_help(const ProgramInfo& info) {
-    std::printf("Usage: %s\n\n%s\n\nHost options:\n", info.usage, info.description);
+    std::printf("Usage: %s\n\n", info.usage);
+    print_wrapped(info.description);
+    std::printf("\nHost options:\n");
     for (const HostOption& option : host_options) {
         std::string left = std::string("--") + option.name;
         if (option.value != nullptr) left += std::string(" ") + option.value;
