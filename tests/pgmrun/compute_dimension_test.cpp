@@ -1,6 +1,7 @@
 // C: and D:: assignments to every kind of target, their failures, and the storage D: makes.
 #include <string>
 
+#include "machine/arena.h"
 #include "machine/near_heap.h"
 #include "tests/pgmrun/values_fixture.h"
 
@@ -200,6 +201,26 @@ TEST_F(ComputeDimension, AFailedRedimensionLeavesAPlainNumberInASlotOfItsOwn) {
     dimension("b(1)");
     clear_variables();
     EXPECT_EQ(heap_free(), free_before);  // nothing was released twice or kept
+}
+
+TEST_F(ComputeDimension, AFarBlockHasNoNearValueAndItsDosBlockGoesBack) {
+    uint32_t dos_free = machine::free_paragraph_total();
+    compute("fb = 1; gb = 2");
+    uint16_t segments[2] = {machine::alloc_paragraphs(4), machine::alloc_paragraphs(4)};
+    set_record(record_named("fb"), var_type::far_block, 0, segments[0], 100);
+    set_record(record_named("gb"), var_type::far_block, 0, segments[1], 100);
+    EXPECT_EQ(value_of("fb + 1"), "1");
+    EXPECT_EQ(value_of("\"[\" !! gb !! \"]\""), "[]");
+    compute("fb(2) = 5");
+    EXPECT_EQ(message(), "subscript error  ");
+    compute("fb = 5");
+    EXPECT_EQ(message(), "");
+    dimension("fb(3)");
+    EXPECT_EQ(machine::block_size(segments[0]), 0);
+    EXPECT_EQ(record_type(record_named("fb")), var_type::array);
+    clear_variables();
+    EXPECT_EQ(machine::block_size(segments[1]), 0);
+    EXPECT_EQ(machine::free_paragraph_total(), dos_free);
 }
 
 TEST_F(ComputeDimension, TheXFormStartsTheTextOnAParagraph) {
