@@ -93,7 +93,11 @@ void end_screen() {
     term.active = false;
 }
 
-void restore_at_exit() {
+void terminal_shutdown() {
+    if (term.shut_down) return;
+    term.shut_down = true;
+    machine::printer_flush();
+    write_screen_dumps(term.options);
     end_screen();
     machine::set_screen_taken(false);
 }
@@ -121,7 +125,8 @@ void start_screen() {
     }
     term.started = true;
     term.active = true;
-    std::atexit(restore_at_exit);
+    // A program that leaves through exit() rather than terminate() is restored all the same.
+    std::atexit(terminal_shutdown);
     // Raw: Ctrl-C, Ctrl-Z and Ctrl-S are keys of the program, not signals of the terminal.
     raw();
     noecho();
@@ -170,15 +175,6 @@ void terminal_wait(uint64_t deadline_ms, bool wake_on_key) {
             deadline_ms == UINT64_MAX ? -1 : int(std::min<uint64_t>(deadline_ms - now, INT_MAX));
         terminal::read_input(timeout_ms);
     }
-}
-
-void terminal_shutdown() {
-    if (term.shut_down) return;
-    term.shut_down = true;
-    machine::printer_flush();
-    write_screen_dumps(term.options);
-    end_screen();
-    machine::set_screen_taken(false);
 }
 
 void terminal_suspend() {
