@@ -1,0 +1,106 @@
+// A: against the clock: the answer deadline, the response time and keys typed ahead.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "machine/clock.h"
+#include "machine/host_link.h"
+#include "machine/keyboard.h"
+#include "machine/machine.h"
+#include "pgmrun/core/labels.h"
+#include "pgmrun/core/options.h"
+#include "pgmrun/core/program_store.h"
+#include "pgmrun/core/statement.h"
+#include "pgmrun/pc/data_segment.h"
+#include "pgmrun/screen/screen.h"
+#include "pgmrun/values/values.h"
+
+namespace pgmrun {
+namespace {
+
+class AcceptStatement : public ::testing::Test {
+protected:
+    void start(uint32_t ms_of_day) {
+        machine::host_link() = machine::HostLink{};  // no front-end: waits move the clock
+        machine::MachineConfig config;
+        config.clock = machine::ClockSource::virtual_time;
+        config.start_ms_of_day = ms_of_day;
+        machine::boot(config);
+        ASSERT_TRUE(open_data_segment());
+        modifiers = StatementModifiers{};
+        conditions = ConditionState{};
+        options = ProgramOptions{};
+        program = ProgramStore{};
+        init_values();
+        init_labels();
+        init_variable_table();
+        init_screen();
+    }
+
+    void run(uint16_t line_offset = 0) {
+        std::memset(near_ptr(layout::line_buffer), 0, layout::line_buffer_size);
+        std::memcpy(near_ptr(layout::line_buffer), "A:", 2);
+        scan = layout::line_buffer + 2;
+        program.line_offset = line_offset;
+        reset_statement_values();
+        accept_statement();
+    }
+
+    static std::string answer() {
+        return reinterpret_cast<const char*>(near_ptr(layout::answer_buffer));
+    }
+};
+
+TEST_F(AcceptStatement, DeadlineEndsTheAnswerLikeEnter) {
+    start(9 * 3600 * 1000);
+    options.answer_timeout = 5 * 182 / 10;
+    uint32_t before = machine::clock_ticks();
+    run();
+    EXPECT_EQ(answer(), "");
+    EXPECT_EQ(last_length, 0);
+    EXPECT_GE(answer_time, 91);
+    EXPECT_LE(answer_time, 92);
+    EXPECT_EQ(machine::clock_ticks() - before, uint32_t(answer_time));
+}
+
+TEST_F(AcceptStatement, DeadlineAfterMidnightIsStillReached) {
+    start(86400 * 1000 - 2000);  // two seconds before midnight
+    options.answer_timeout = 5 * 182 / 10;
+    uint64_t before_ms = machine::clock_now_ms();
+    run();
+    EXPECT_GE(answer_time, 91);
+    EXPECT_NEAR(double(machine::clock_now_ms() - before_ms), 5000, 60);
+}
+
+TEST_F(AcceptStatement, KeysTypedAheadAreDroppedUnlessModifierJ) {
+    start(0);
+    options.answer_timeout = 1;
+    for (char c : std::string("ab\r"))
+        machine::push_key(machine::KeyWord(c));
+    run();
+    EXPECT_EQ(answer(), "");
+    for (char c : std::string("ab\r"))
+        machine::push_key(machine::KeyWord(c));
+    modifiers.j_flag = true;
+    run();
+    EXPECT_EQ(answer(), "ab");
+    EXPECT_EQ(answer_time, 0);
+}
+
+TEST_F(AcceptStatement, AttemptsCountOnTheSameStatementOnly) {
+    start(0);
+    options.answer_timeout = 1;
+    run(40);
+    run(40);
+    run(40);
+    EXPECT_EQ(attempt_count(), 3);
+    EXPECT_EQ(jumps.last_accept_line, 40);
+    run(80);
+    EXPECT_EQ(attempt_count(), 1);
+    run(40);
+    EXPECT_EQ(attempt_count(), 1);
+}
+
+}  // namespace
+}  // namespace pgmrun
