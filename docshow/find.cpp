@@ -52,10 +52,10 @@ bool search_from(uint16_t start, const std::string& wanted) {
     uint16_t j = start;
     while (j < document.text_end) {
         j++;
-        if (text_at(j) == menu_marker) {
+        // A marker may follow another one's digits at once; neither run is ever matched.
+        while (j <= document.text_end && text_at(j) == menu_marker)
             j = skip_marker_run(j);
-            if (j > document.text_end) return false;
-        }
+        if (j > document.text_end) return false;
         const uint8_t b = text_at(j);
         if (folded(b) == uint8_t(wanted[k])) {
             match.positions[k++] = j;

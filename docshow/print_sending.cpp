@@ -102,8 +102,9 @@ void send_range(uint16_t from, uint16_t to) {
             if (to_printer) print_page_header();
             print_run.lines_on_page = 0;
         }
-        if (text_at(uint16_t(i)) == menu_marker) {
-            // The marker and its target digits are never sent; style bytes behind it are.
+        // Markers and their target digits are never sent, also when one follows another's
+        // digits at once; style bytes behind a marker are.
+        while (i <= to && text_at(uint16_t(i)) == menu_marker) {
             i++;
             while (i <= document.text_end && is_style_byte(text_at(uint16_t(i)))) {
                 send_byte(text_at(uint16_t(i)));
@@ -111,8 +112,8 @@ void send_range(uint16_t from, uint16_t to) {
             }
             while (i <= document.text_end && is_digit(text_at(uint16_t(i))))
                 i++;
-            if (i > to) break;
         }
+        if (i > to) break;
         const uint8_t b = text_at(uint16_t(i));
         send_byte(b);
         if (print_choices.to_file && print_run.output_failed) {

@@ -49,6 +49,13 @@ const FindCase find_cases[] = {
      "12",
      "F",
      {14}},
+    {"digits of a marker right behind another are never found",
+     "A\017"
+     "2\017"
+     "3B end\rx 3 y\r",
+     "3",
+     "FR",
+     {14, 0}},
     {"a match runs over a marker",
      "a\017"
      "7b\r",
