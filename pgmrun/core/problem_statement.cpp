@@ -65,7 +65,7 @@ void set_answer_max() {
 
 void set_answer_timeout() {
     int32_t seconds = eval_int();
-    options.answer_timeout = seconds < 1 ? 1000000 : uint32_t(seconds * 182 / 10);
+    options.answer_timeout = seconds < 1 ? no_answer_timeout : uint32_t(seconds * 182 / 10);
 }
 
 // Px: offset, byte (segment from %a)   Pj: port, byte

@@ -9,7 +9,8 @@ uint32_t ticks_now() {
 }
 
 void sleep_until_tick(uint32_t deadline, bool wake_on_key) {
-    machine::wait_until_ms(machine::ticks_to_ms(deadline), wake_on_key);
+    machine::wait_until_ms(deadline == no_deadline ? UINT64_MAX : machine::ticks_to_ms(deadline),
+                           wake_on_key);
 }
 
 }  // namespace pgmrun

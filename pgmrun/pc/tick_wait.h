@@ -5,6 +5,9 @@
 
 namespace pgmrun {
 
+// A deadline that never comes: the wait lasts until a key.
+constexpr uint32_t no_deadline = UINT32_MAX;
+
 // BIOS ticks since midnight of the day the run started, counting on across midnight, so that a
 // deadline that falls after midnight is still reached.
 uint32_t ticks_now();

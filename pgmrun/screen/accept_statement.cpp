@@ -171,7 +171,8 @@ uint8_t wait_key_timed(uint32_t deadline_ticks) {
 void accept_statement() {
     uint32_t t0 = ticks_now();
     answer_time = int32_t(t0);
-    uint32_t deadline = t0 + options.answer_timeout;
+    uint32_t deadline =
+        options.answer_timeout == no_answer_timeout ? no_deadline : t0 + options.answer_timeout;
     if (!modifiers.j_flag) flush_keys();
     count_attempt();
     std::memset(near_ptr(layout::answer_buffer), 0, layout::answer_buffer_size);
