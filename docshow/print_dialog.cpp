@@ -42,7 +42,11 @@ std::optional<long> parse_number(const std::string& text) {
     size_t begin = text.find_first_not_of(' ');
     if (begin == std::string::npos) return std::nullopt;
     size_t end = text.find_last_not_of(' ') + 1;
-    if (text[begin] == '+') begin++;
+    if (text[begin] == '+') {
+        begin++;
+        // from_chars would take the minus that follows as the number's own sign.
+        if (begin < end && text[begin] == '-') return std::nullopt;
+    }
     long value = 0;
     const char* first = text.data() + begin;
     const char* last = text.data() + end;
