@@ -127,6 +127,16 @@ TEST(DocbuildInput, MenuTargetsOutsideTheDocumentAreWarnedAbout) {
     EXPECT_EQ(warnings[0].where.line, 2);
     EXPECT_EQ(warnings[1].where.line, 3);
     EXPECT_NE(warnings[1].message.find("menu target 4 is not a line"), std::string::npos);
+
+    // The target as written, and judged by the 28 digits the viewer reads.
+    const std::string zeros(28, '0');
+    warnings.clear();
+    EXPECT_EQ(
+        refusal("#T\n1 {goto 99999999999}\n2 {goto " + zeros + "2}\n3 {goto 0002}\n", &warnings),
+        "");
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].message.find("menu target 99999999999 is"), std::string::npos);
+    EXPECT_EQ(warnings[1].where.line, 3);
 }
 
 TEST(DocbuildImage, WritesTheBlockFoundOnce) {

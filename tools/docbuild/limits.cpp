@@ -25,6 +25,23 @@ bool is_digit(uint8_t b) {
     return b >= '0' && b <= '9';
 }
 
+// The viewer reads at most this many digits of a menu target and drops the rest.
+constexpr size_t target_digits_read = 28;
+
+struct Target {
+    size_t marker;       // index of the marker byte
+    std::string digits;  // as written
+};
+
+// Whether the viewer takes `digits` for a line from 1 to `last_line`.
+bool is_line(const std::string& digits, unsigned last_line) {
+    unsigned long number = 0;
+    for (char ch : digits.substr(0, target_digits_read)) {
+        if (number <= last_line) number = number * 10 + unsigned(ch - '0');
+    }
+    return number >= 1 && number <= last_line;
+}
+
 struct Checker {
     const DocumentText& text;
     Problem& problem;
@@ -66,7 +83,7 @@ struct Checker {
         unsigned line = 1;
         int columns = 0;
         size_t first_over = std::string::npos;
-        std::vector<std::pair<size_t, unsigned long>> targets;
+        std::vector<Target> targets;
         for (size_t i = body_start; i <= text.bytes.size(); ++i) {
             bool end_of_line = i == text.bytes.size() || at(i) == line_end;
             if (end_of_line) {
@@ -84,17 +101,14 @@ struct Checker {
             uint8_t b = at(i);
             if (b == menu_marker) {
                 size_t digits = i + 1;
-                unsigned long target = 0;
-                while (digits < text.bytes.size() && is_digit(at(digits))) {
-                    if (target < 100000) target = target * 10 + (at(digits) - '0');
+                while (digits < text.bytes.size() && is_digit(at(digits)))
                     ++digits;
-                }
                 if (digits == i + 1) {
                     return fail(i,
                                 "a menu marker (byte 15) must be followed by the number of the "
                                 "line to jump to");
                 }
-                targets.emplace_back(i, target);
+                targets.push_back({i, text.bytes.substr(i + 1, digits - i - 1)});
                 i = digits - 1;
                 continue;
             }
@@ -103,11 +117,12 @@ struct Checker {
             if (columns > screen_columns && first_over == std::string::npos) first_over = i;
         }
         unsigned last_line = body_start >= text.bytes.size() ? 0 : line;
-        for (auto [marker, target] : targets) {
-            if (target < 1 || target > last_line) {
-                warnings.push_back({where(marker), "menu target " + std::to_string(target) +
-                                                       " is not a line of the document (it has " +
-                                                       std::to_string(last_line) + " lines)"});
+        for (const Target& target : targets) {
+            if (!is_line(target.digits, last_line)) {
+                warnings.push_back(
+                    {where(target.marker), "menu target " + target.digits +
+                                               " is not a line of the document (it has " +
+                                               std::to_string(last_line) + " lines)"});
             }
         }
         return true;
