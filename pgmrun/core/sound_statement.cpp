@@ -6,6 +6,7 @@
 #include "pgmrun/core/start_up.h"
 #include "pgmrun/core/statement.h"
 #include "pgmrun/core/system_statements.h"
+#include "pgmrun/values/value_model.h"
 #include "pgmrun/values/values.h"
 
 namespace pgmrun {
@@ -54,9 +55,8 @@ void sound_statement() {
             ++scan;
             if (--repeat_count > 0) scan = repeat_at;
         } else {
-            uint16_t note_at = scan;
             int16_t value = eval_int();
-            bool unreadable = scan == note_at;
+            bool unreadable = value == limits::no_integer;
             uint16_t divisor = uint16_t((value & 0x7FF) * 10);
             if (scan_char() == ',') {
                 ++scan;
@@ -64,8 +64,8 @@ void sound_statement() {
                 sound.duration = uint8_t(units < 0 ? 1 : units);
             }
             play_note(sound, divisor);
-            // A note that cannot be read ends the statement even when no error report has
-            // emptied the rest of the operand.
+            // A note that cannot be read (eval_int's -9999) ends the statement even when no
+            // error report has emptied the rest of the operand.
             if (unreadable) break;
         }
         if (scan_char() == ';') ++scan;

@@ -99,6 +99,8 @@ TEST_F(SoundStatement, PortSequences) {
         // A note that cannot be read plays as -9999 (low 11 bits 241) and ends the statement.
         {"?100", notes({2410})},
         {"100;?;200", notes({1000, 2410})},
+        {"100;(1+2;200", notes({1000, 2410})},    // also when the evaluator read part of it
+        {"100;1+;200", notes({1000, 10, 2410})},  // a run of digits is a note by itself
     };
     for (const Case& c : cases) {
         writes.clear();
