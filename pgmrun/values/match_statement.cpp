@@ -1,4 +1,6 @@
 // M: compares the last answer with a pattern of alternatives, elements and wildcards.
+#include <cstring>
+
 #include "pgmrun/core/errors.h"
 #include "pgmrun/core/statement.h"
 #include "pgmrun/pc/data_segment.h"
@@ -27,8 +29,10 @@ struct ElementTry {
 };
 
 // One element tried at one answer position: counts the differences, and the exclusive-or of the
-// differing characters so that two swapped characters cancel out.
+// differing characters so that two swapped characters cancel out. It gives up as soon as the
+// differences are more than any outcome could forgive: a failed try tells nothing else.
 ElementTry try_element(uint16_t element, uint16_t position, int tolerance) {
+    const int errors_max = tolerance == 1 ? 2 : tolerance;
     int errors = 0;
     uint8_t mix = 0;
     uint16_t a = position;
@@ -48,11 +52,30 @@ ElementTry try_element(uint16_t element, uint16_t position, int tolerance) {
                 mix ^= uint8_t(expected ^ ac);
             }
         }
+        if (errors > errors_max) return {false, a, p};
         ++p;
         ++a;
     }
     bool matched = errors <= tolerance || (tolerance == 1 && errors == 2 && mix == 0);
     return {matched, a, p};
+}
+
+// Without tolerance an element that starts with a plain character can only match where the
+// answer has that character: the first such position from `search` on, or the end of the text
+// there (the first NUL), where the search stops.
+uint16_t next_candidate(uint16_t element, uint16_t search, int tolerance) {
+    const uint8_t first = near_byte(element);
+    if (tolerance != 0 || ends_element(first) || first == '%' || first == '*' ||
+        search >= layout::answer_buffer_size) {
+        return search;
+    }
+    const uint8_t* from = near_ptr(uint16_t(layout::answer_buffer + search));
+    const size_t rest = layout::answer_buffer_size - search;
+    const void* nul = std::memchr(from, 0, rest);
+    const size_t text = nul != nullptr ? size_t(static_cast<const uint8_t*>(nul) - from) : rest;
+    const void* hit = std::memchr(from, first, text);
+    const size_t skipped = hit != nullptr ? size_t(static_cast<const uint8_t*>(hit) - from) : text;
+    return uint16_t(search + skipped);
 }
 
 // Text form: true when an alternative matched (match_result then holds its span and number).
@@ -64,8 +87,8 @@ bool match_text(uint16_t pattern, int tolerance) {
         ++match_result.alternative;
         conditions.match_flag = false;
         uint16_t element = alternative;
-        uint16_t search = 0;
-        while (answer_at(search) != 0) {
+        for (uint16_t search = next_candidate(element, 0, tolerance); answer_at(search) != 0;
+             search = next_candidate(element, search, tolerance)) {
             ElementTry t = try_element(element, search, tolerance);
             if (!t.matched) {
                 ++search;

@@ -79,6 +79,19 @@ TEST_F(MatchStatement, MatcherReadsOnPastTheEndOfTheText) {
     EXPECT_TRUE(conditions.match_flag);  // the cursor read on past the NUL into "cd"
 }
 
+TEST_F(MatchStatement, SearchForAnElementStopsAtTheEndOfTheText) {
+    // The element is behind the NUL: only a try that has started before it reads on.
+    for (bool s_flag : {false, true}) {
+        std::memset(near_ptr(layout::answer_buffer), 0, layout::answer_buffer_size);
+        std::memcpy(near_ptr(layout::answer_buffer), "ab\0cat", 6);
+        std::memcpy(near_ptr(layout::line_buffer), "M:cat\0", 6);
+        scan = layout::line_buffer + 2;
+        modifiers.s_flag = s_flag;
+        match_statement();
+        EXPECT_FALSE(conditions.match_flag) << (s_flag ? "s" : "");
+    }
+}
+
 TEST_F(MatchStatement, Table) {
     const MatchCase cases[] = {
         // answer, operand, s, j, flag, %m, %l, %n, skip
