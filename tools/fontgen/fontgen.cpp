@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -112,6 +113,15 @@ int main(int argc, char** argv) {
         fprintf(stderr, "fontgen: cannot read the console fonts in %s (packages console-data and "
                         "console-setup-linux)\n", dir.c_str());
         return 1;
+    }
+    // A font of another height would give rows of the wrong glyph or read past its glyphs.
+    for (const auto& [font, height] : {std::pair{&vga16, 16}, {&cp865_8, 8}, {&cp865_14, 14},
+                                       {&uni8, 8}, {&uni14, 14}}) {
+        if (font->height != height) {
+            fprintf(stderr, "fontgen: a console font in %s is %d lines high instead of %d\n",
+                    dir.c_str(), font->height, height);
+            return 1;
+        }
     }
     std::vector<std::vector<uint8_t>> g16(256), g8(256), g14(256);
     for (int c = 0; c < 256; ++c) {
