@@ -35,6 +35,12 @@ struct TerminalState {
     bool shut_down = false;
     bool have_termios = false;
     termios saved_termios{};
+    // The terminal's streams: standard input and output, or /dev/tty when either carries
+    // something else (a calling program's text on standard input, output to a file).
+    FILE* input = nullptr;
+    FILE* output = nullptr;
+    int input_fd = STDIN_FILENO;
+    int output_fd = STDOUT_FILENO;
     // Written by the signal handlers, which may not call curses: leave the alternate screen,
     // show the cursor, plain colours, keypad off.
     char restore_sequence[256] = {};
@@ -64,9 +70,9 @@ void add_restore_capability(const char* name) {
 
 void restore_from_signal(int signal_number) {
     if (term.active) {
-        ssize_t ignored = write(STDOUT_FILENO, term.restore_sequence, term.restore_length);
+        ssize_t ignored = write(term.output_fd, term.restore_sequence, term.restore_length);
         (void)ignored;
-        if (term.have_termios) tcsetattr(STDIN_FILENO, TCSANOW, &term.saved_termios);
+        if (term.have_termios) tcsetattr(term.input_fd, TCSANOW, &term.saved_termios);
         term.active = false;
     }
     // Back to what was there before (the default, or a sanitizer's report), then again.
@@ -108,17 +114,31 @@ void choose_locale() {
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+bool open_terminal_streams() {
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+        term.input = stdin;
+        term.output = stdout;
+        return true;
+    }
+    term.input = std::fopen("/dev/tty", "r");
+    term.output = std::fopen("/dev/tty", "w");
+    if (term.input == nullptr || term.output == nullptr) return false;
+    term.input_fd = fileno(term.input);
+    term.output_fd = fileno(term.output);
+    return isatty(term.input_fd) != 0;
+}
+
 void start_screen() {
     if (term.started || term.shut_down) return;
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::fprintf(stderr, "standard input and output must be a terminal (or use --headless)\n");
+    if (!open_terminal_streams()) {
+        std::fprintf(stderr, "there is no terminal to show the screen on (or use --headless)\n");
         std::exit(1);
     }
-    term.have_termios = tcgetattr(STDIN_FILENO, &term.saved_termios) == 0;
+    term.have_termios = tcgetattr(term.input_fd, &term.saved_termios) == 0;
     choose_locale();
     // Ours come first, so that curses leaves SIGINT and SIGTERM to them.
     install_signal_handlers();
-    if (newterm(nullptr, stdout, stdin) == nullptr) {
+    if (newterm(nullptr, term.output, term.input) == nullptr) {
         std::fprintf(stderr, "cannot use the terminal (TERM=%s)\n",
                      std::getenv("TERM") ? std::getenv("TERM") : "");
         std::exit(1);

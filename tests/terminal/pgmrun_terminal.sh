@@ -27,15 +27,16 @@ fail() {
     failed=1
 }
 
-# Starts pgmrun on a program (the text its screen shows first, then the program's name); after
-# it ends the shell reports its status and tty modes.
+# Starts pgmrun on a program (the text its screen shows first, then the program's arguments);
+# `feed`, when set, is a command piped into pgmrun. After it ends the shell reports its status
+# and tty modes.
 start() {
     local shows=$1
     shift
     tmx kill-server 2>/dev/null
     run=$((run + 1))
     tmx new-session -d -s t -x 100 -y 30 -c "$work" \
-        "TERM=$term '$pgmrun' $*; echo \"EXITED \$?\"; stty -a | tr ' ;' '\n\n' | grep -x -- '-\?icanon\|-\?echo' | tr '\n' ' '; echo; sleep 60"
+        "export TERM=$term; ${feed:-}'$pgmrun' $*; echo \"EXITED \$?\"; stty -a | tr ' ;' '\n\n' | grep -x -- '-\?icanon\|-\?echo' | tr '\n' ' '; echo; sleep 60"
     wait_for "$shows" || fail "pgmrun did not show its screen"
 }
 
@@ -85,6 +86,21 @@ wait_for "2e03," || fail "the key word of Ctrl-C on standard output"
 start "$(spaced Welcome)" LESSON
 kill -TERM "$(pgmrun_pid)"
 expect_restored 143 "after SIGTERM"
+
+# A calling program hands the text over on standard input: the screen and the keys are those of
+# the terminal all the same.
+printf 'T:#14Handed over#7\r\nA:\r\nT:You typed #%%b\r\nQ:oops\r\nT:Went on\r\nW:3000\r\n' >"$work/HANDED.TXT"
+feed="cat HANDED.TXT | " start "$(spaced 'Handed over')" 123 0 500
+tmx send-keys -t t a b c Enter
+wait_for "$(spaced 'You typed abc')" || fail "the answer typed into a handed-over program"
+wait_for "$(spaced 'op code error')" || fail "the error prompt of a handed-over program"
+tmx send-keys -t t y
+wait_for "$(spaced 'Went on')" || fail "going on in a handed-over program"
+tmx send-keys -t t Escape
+expect_restored 0 "after a handed-over program"
+feed="cat HANDED.TXT | " start "$(spaced 'Handed over')" 123 0 500
+kill -TERM "$(pgmrun_pid)"
+expect_restored 143 "after SIGTERM to a handed-over program"
 
 # Line and block characters fill both halves of a double-width cell.
 start "╔═════╗   ░░▒▒▓▓██  é £" GLYPHS
