@@ -187,8 +187,11 @@ void draw_cell(int row, int column, int width, uint8_t ch, uint8_t attr,
     if (width == 2) put_glyph(row, column * width + 1, hidden ? U' ' : right_half(ch), look);
 }
 
+// The "very visible" sequence of some terminals (screen, tmux) only changes the shape, so a
+// hidden cursor is made normal first.
 void set_cursor_visibility(int visibility) {
     if (visibility == state.cursor_visibility) return;
+    if (visibility == 2 && state.cursor_visibility != 1) curs_set(1);
     state.cursor_visibility = visibility;
     if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
 }

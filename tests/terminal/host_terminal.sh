@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The terminal front-end inside tmux: glyphs, colours, keys, 40-column cells, a too-small window,
-# and the terminal given back after Esc, SIGTERM and a crash.
+# The terminal front-end inside tmux: glyphs, colours, bright backgrounds, the cursor, keys, a
+# lone Esc without delay, 40-column cells, a too-small window, no CPU while waiting for a key, and
+# the terminal given back after Esc, exit(), SIGTERM, SIGINT, SIGHUP and a crash.
 set -u
 demo=${HOST_DEMO:-$(dirname "${PGMRUN:-.}")/host_demo}
 if ! command -v tmux >/dev/null; then echo "tmux is not installed: skipped"; exit 0; fi
@@ -43,9 +44,15 @@ wait_for() {
 demo_pid() { pgrep -P "$(tmx display -p -t t '#{pane_pid}')" | head -1; }
 
 expect_restored() {
-    wait_for "EXITED $1" || fail "exit status $1 expected"
+    wait_for "EXITED $1" || fail "exit status $1 expected ($2)"
     wait_for "icanon echo" || fail "terminal modes not restored ($2)"
+    [ "$(tmx display -p -t t '#{alternate_on}')" = 0 ] || fail "still on the alternate screen ($2)"
+    [ "$(tmx display -p -t t '#{cursor_flag}')" = 1 ] || fail "cursor left hidden ($2)"
 }
+
+# Milliseconds of CPU time the process has used so far (user and system).
+cpu_ms() { awk -v hz="$(getconf CLK_TCK)" '{ print int(($14 + $15) * 1000 / hz) }' "/proc/$1/stat"; }
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 start "Host demo"
 wait_for "☺☻♥♦♣♠" || fail "code page 437 glyphs"
@@ -66,7 +73,30 @@ wait_for "Child ended with 0" || fail "the screen comes back after the child"
 wait_for "☺☻♥♦♣♠" || fail "the whole screen is drawn again after the child"
 # The demo waits with the cursor at column 1 of the last row.
 [ "$(tmx display -p -t t '#{cursor_x},#{cursor_y}')" = "1,24" ] || fail "cursor at 1,24"
+# Waiting for a key sleeps.
+pid=$(demo_pid)
+before=$(cpu_ms "$pid")
+sleep 1
+used=$(($(cpu_ms "$pid") - before))
+[ "$used" -le 30 ] || fail "waiting for a key used $used ms of CPU in a second"
+# With blinking off, attribute bit 7 gives the bright backgrounds (dark grey is 59 of 256).
+tmx capture-pane -p -e -t t | grep -q '48;5;59m' && fail "bright background while blinking"
+tmx send-keys -t t b
+wait_for "Key 7: 3062" || fail "b read"
+tmx capture-pane -p -e -t t | grep -q '48;5;59m' || fail "bright background with blink off"
+# The cursor shape: hidden, then a block, then the underline again.
+tmx send-keys -t t c
+wait_for "Key 8: 2E63" || fail "c read"
+[ "$(tmx display -p -t t '#{cursor_flag}')" = 0 ] || fail "hidden cursor shown"
+tmx send-keys -t t c
+wait_for "Key 9: 2E63" || fail "c read again"
+[ "$(tmx display -p -t t '#{cursor_flag}')" = 1 ] || fail "block cursor not shown"
+# A lone Esc is taken at once, not after curses' default second.
+sent=$(now_ms)
 tmx send-keys -t t Escape
+wait_for "EXITED 0" || fail "Esc ends the demo"
+took=$(($(now_ms) - sent))
+[ "$took" -lt 700 ] || fail "a lone Esc took $took ms"
 expect_restored 0 "after Esc"
 tmx capture-pane -p -t t | grep -q "host_demo starting" || fail "start-up message kept on the terminal"
 
@@ -84,8 +114,23 @@ kill -INT "$(demo_pid)"
 expect_restored 130 "after SIGINT"
 
 start "Host demo"
+tmx send-keys -t t c
+wait_for "Key 1: 2E63" || fail "c read before SIGHUP"
+kill -HUP "$(demo_pid)"
+expect_restored 129 "after SIGHUP with the cursor hidden"
+
+start "Host demo"
+tmx send-keys -t t e
+expect_restored 3 "after exit(3)"
+
+start "Host demo"
+kill -ABRT "$(demo_pid)"
+expect_restored 134 "after SIGABRT"
+
+start "Host demo"
 kill -SEGV "$(demo_pid)"
 wait_for "EXITED [1-9]" || fail "a crash ends with a failure status"
 wait_for "icanon echo" || fail "terminal modes not restored after a crash"
+[ "$(tmx display -p -t t '#{alternate_on}')" = 0 ] || fail "still on the alternate screen after a crash"
 
 exit $failed

@@ -101,8 +101,9 @@ int main(int argc, char** argv) {
         "host_demo",
         "host_demo [host options] [MODE]",
         "Draws the colours and glyphs of the text screen through the video BIOS and shows the key "
-        "word of every key read. b toggles blink, p polls for the next key, d waits a second, "
-        "s hands the terminal to a shell command for a second; Esc ends.",
+        "word of every key read. b toggles blink, c changes the cursor (hidden, block, "
+        "underline), p polls for the next key, d waits a second, s hands the terminal to a shell "
+        "command for a second, e leaves through exit(3); Esc ends.",
         {}};
     host::HostOptions options;
     std::vector<std::string> args = host::parse_host_options(argc, argv, info, options);
@@ -111,6 +112,9 @@ int main(int argc, char** argv) {
     if (!args.empty()) machine::set_video_mode(uint8_t(std::atoi(args[0].c_str())));
     draw_screen();
     bool blink = true;
+    // Cursor shapes as start and end line: hidden (start below end), block, underline.
+    constexpr uint8_t cursor_shapes[3][2] = {{14, 0}, {0, 7}, {6, 7}};
+    size_t cursor_shape = 2;
     // The keys read scroll up through a window at the bottom of the screen.
     uint8_t right = uint8_t(screen_columns() - 1);
     machine::scroll_window_up(0, 0x1E, log_top, 1, log_bottom, right);
@@ -125,6 +129,12 @@ int main(int argc, char** argv) {
         if (key == 0x3062) {  // b
             blink = !blink;
             machine::set_blink(blink);
+        } else if (key == 0x2E63) {  // c
+            cursor_shape = (cursor_shape + 1) % 3;
+            machine::set_cursor_shape(cursor_shapes[cursor_shape][0],
+                                      cursor_shapes[cursor_shape][1]);
+        } else if (key == 0x1265) {  // e: an error exit that bypasses terminate()
+            std::exit(3);
         } else if (key == 0x1970) {  // p
             poll_for_key();
         } else if (key == 0x2064) {  // d
