@@ -49,6 +49,7 @@ uint16_t load_program_file(uint16_t segment, const std::string& name, Unscramble
         count += size_t(got);
     }
     ::close(fd);
+    if (count == 0) return 0;  // an empty file holds no program
     if (unscramble == Unscramble::yes && count >= 2 && should_unscramble(bytes, count)) {
         pgmscramble::unscramble(bytes.data(), count);
     }

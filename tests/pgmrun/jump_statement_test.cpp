@@ -72,6 +72,7 @@ TEST_F(JumpTest, ByOffset) {
     };
     const Row rows[] = {
         {"#20", 20, 0, 20},
+        {"#(2*10)", 20, 0, 20},
         {"#500", 500, 0, 500},  // the line of the jump itself
         {"#501", line_after, 2, 501},
         {"#", line_after, 2, 55537},  // nothing readable is -9999

@@ -1,5 +1,6 @@
-// A booted machine with the interpreter's data segment, an empty label cache and a program
-// area, for driving the label, jump and linking statements one line at a time.
+// A booted machine with the interpreter's data segment, the value areas and an empty label cache
+// as start-up leaves them, and a program area, for driving the label, jump and linking
+// statements one line at a time.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "pgmrun/core/program_store.h"
 #include "pgmrun/core/statement.h"
 #include "pgmrun/pc/data_segment.h"
+#include "pgmrun/values/values.h"
 
 namespace pgmrun {
 
@@ -36,7 +38,10 @@ protected:
         conditions = ConditionState{};
         options = ProgramOptions{};
         options.ignore_errors = true;  // errors only set error_flag
+        // J:# and the file names of U: and L: go through the evaluator and the stack.
+        init_values();
         init_labels();
+        init_variable_table();
     }
 
     // The line at `offset` of the running program, as the line fetch leaves it.

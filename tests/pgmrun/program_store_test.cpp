@@ -181,6 +181,7 @@ TEST_F(ProgramFileTest, MissingOrEmptyFileGivesZeroAndLongFileIsCutAtMax) {
     EXPECT_EQ(load_program_file(program.program_segment, "NONE.PGM", Unscramble::yes, 100), 0);
     write_file("EMPTY.PGM", "");
     EXPECT_EQ(load_program_file(program.program_segment, "EMPTY.PGM", Unscramble::yes, 100), 0);
+    EXPECT_EQ(load_program_file(program.program_segment, "EMPTY.PGM", Unscramble::yes, 0), 0);
     write_file("LONG.PGM", std::string(200, 'T'));
     EXPECT_EQ(load_program_file(program.program_segment, "LONG.PGM", Unscramble::no, 100), 100);
 }
