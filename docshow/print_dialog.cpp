@@ -81,12 +81,7 @@ OutputChannel* open_printer() {
     }
     print_choices.printer_codes = ask_yes_no("Send standard Epson printer codes");
     show_print_prompt(printing_text);
-    OutputChannel* printer = open_output("LPT1");
-    if (printer == nullptr) {
-        console_bell();
-        show_message("   PRINTER NOT READY   ");
-        return nullptr;
-    }
+    OutputChannel* printer = open_printer_output();
     const uint8_t set_page_length[] = {27, 67, page_length};
     write_output(printer, set_page_length, sizeof set_page_length);
     return printer;
@@ -103,7 +98,7 @@ OutputChannel* open_file() {
     if (file_exists_for_reading(name) && !ask_yes_no("File already exists.  Overwrite")) {
         return nullptr;
     }
-    OutputChannel* file = open_output(name);
+    OutputChannel* file = open_file_output(name);
     if (file == nullptr) {
         show_message("File not found");
         return nullptr;

@@ -2,7 +2,6 @@
 // attribute, keyboard, delays, files and the printer.
 #include "docshow/pc/console.h"
 
-#include <strings.h>
 #include <cstdio>
 
 #include "machine/clock.h"
@@ -198,8 +197,11 @@ bool file_exists_for_reading(const std::string& name) {
     return true;
 }
 
-OutputChannel* open_output(const std::string& name) {
-    if (strcasecmp(name.c_str(), "LPT1") == 0) return &printer_channel;
+OutputChannel* open_printer_output() {
+    return &printer_channel;
+}
+
+OutputChannel* open_file_output(const std::string& name) {
     // A run that ended early may have left the file open; it is finished now.
     if (file_channel.file) std::fclose(file_channel.file);
     file_channel.file = std::fopen(name.c_str(), "wb");

@@ -28,7 +28,10 @@ void console_delay_ms(uint32_t ms);
 // Files and the printer device "LPT1"; every call reports failure instead of ending the run.
 bool file_exists_for_reading(const std::string& name);
 struct OutputChannel;
-OutputChannel* open_output(const std::string& name);  // "LPT1" (any case) is the printer
+OutputChannel* open_printer_output();  // the device "LPT1"; its readiness is asked beforehand
+// A host path relative to the current directory, also when it reads "LPT1": the printer is
+// reached only through the printer choice of the dialog.
+OutputChannel* open_file_output(const std::string& name);
 bool write_output(OutputChannel* channel, const uint8_t* bytes, size_t count);
 void close_output(OutputChannel* channel);
 uint8_t printer_status();  // BIOS int 17h AH=02h, printer 0
