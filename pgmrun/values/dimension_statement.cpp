@@ -20,7 +20,7 @@ void refuse(uint16_t record, bool released, const char* message) {
 }
 
 // '(' size ')'; false (reported) when malformed
-bool read_size(uint16_t record, bool released, uint16_t& size) {
+bool read_size(uint16_t record, bool released, int32_t& size) {
     skip_spaces();
     uint8_t c = scan_char();
     if (c != 0) ++scan;
@@ -32,7 +32,10 @@ bool read_size(uint16_t record, bool released, uint16_t& size) {
         refuse(record, released, message::syntax);
         return false;
     }
-    size = uint16_t(truncate16(pop_number()));
+    // The limits reach past 32767, so the 16-bit size counts as unsigned; a negative one is
+    // known by the sign of the number itself.
+    double value = pop_number();
+    size = value <= -1 ? -1 : uint16_t(truncate16(value));
     c = scan_char();
     if (c != 0) ++scan;
     if (c != ')') {
@@ -94,16 +97,17 @@ bool dimension_item() {
         set_near_float(slot_offset(limits::parking_slot), 0.0f);
         set_record(record, var_type::number, slot_offset(limits::parking_slot), 0, 0);
     }
-    uint16_t size = 0;
+    int32_t size = 0;
     if (!read_size(record, released, size)) return false;
-    if (size > limits::string_capacity_max) {
+    if (size < 0 || size > limits::string_capacity_max) {
         refuse(record, released, message::xspace);
         return false;
     }
     const uint8_t* name = near_ptr(uint16_t(record + record_field::name));
     size_t name_length = std::strlen(reinterpret_cast<const char*>(name));
-    if (name_length > 0 && name[name_length - 1] == '$') return make_string(record, size, released);
-    return make_array(record, size, released);
+    if (name_length > 0 && name[name_length - 1] == '$')
+        return make_string(record, uint16_t(size), released);
+    return make_array(record, uint16_t(size), released);
 }
 
 }  // namespace

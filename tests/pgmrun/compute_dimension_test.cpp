@@ -143,6 +143,9 @@ TEST_F(ComputeDimension, Limits) {
         {"t$(39200)", ""},
         {"t$(39201)", "xspace error     "},
         {"t$(-1)", "xspace error     "},
+        {"t$(-30000)", "xspace error     "},  // never a capacity of 35536
+        {"q(-30000)", "xspace error     "},
+        {"t$(70000)", ""},                              // 4464 after the cut to 16 bits
         {"h$(39200), r$(20000)", "xspace error     "},  // the heap has no room left for r$
         {"q 5", "parenthesis error"},
         {"q(5", "parenthesis error"},
