@@ -103,6 +103,7 @@ TEST(DocbuildInput, RefusalsNameLineAndColumn) {
         {"flag letter without line end", "pTitle only", "1:1: a text that starts with 'p'"},
         {"marker without digits", "see\x0f here\n", "1:4: a menu marker (byte 15) must"},
         {"goto without number", "see {goto x}\n", "1:5: {goto N} needs the number"},
+        {"digit right after goto", "1{goto 5}0 apples\n", "1:10: a digit right after {goto N}"},
         {"character outside code page 437", "it\xE2\x80\x99s\n", "1:3: character U+2019 has no"},
         {"glyph that is a control byte", "\xE2\x99\xA5\n", "1:1: character U+2665 cannot be"},
     };

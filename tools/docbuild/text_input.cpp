@@ -83,6 +83,12 @@ struct Reader {
         for (char ch : target)
             digits = digits && ch >= '0' && ch <= '9';
         if (!digits) return fail(here, "{goto N} needs the number of the line to jump to");
+        // The viewer reads every digit behind the marker as the line number: the digit would
+        // vanish from the text and change the target.
+        if (close + 1 < input.size() && input[close + 1] >= '0' && input[close + 1] <= '9') {
+            return fail({here.line, here.column + int(close - at + 1)},
+                        "a digit right after {goto N} would be read as part of the line number");
+        }
         emit(menu_marker, here);
         for (char ch : target)
             emit(uint8_t(ch), here);
