@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # In tmux: a built document opens, pages, jumps to a menu target and quits, leaving the terminal
-# as it was (main screen back, cursor shown, the exit status 0).
+# as it was (main screen back, cursor shown, the exit status 0). Then the example guide, built as
+# the README shows (the viewer next to docbuild), reaches each chapter from its main menu.
 set -u
 work=$(mktemp -d)
 socket="docshow-terminal-$$"
@@ -53,4 +54,17 @@ wait_row 1 "before the viewer"
 [ "$(tmux -L "$socket" display -p '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
 [ "$(tmux -L "$socket" display -p '#{cursor_flag}')" = 1 ] || fail "cursor left hidden"
 if tmux -L "$socket" capture-pane -p | grep -q "Line "; then fail "document text left behind"; fi
+tmux -L "$socket" kill-server 2>/dev/null
+
+"$DOCBUILD" "$SOURCE_DIR/examples/guide.txt" -o "$work/guide" || exit 1
+tmux -L "$socket" new-session -d -x 100 -y 30 "TERM=xterm-256color '$work/guide'; sleep 300"
+wait_row 1 "The docshow guide"
+chapters=("Moving around" "Menus and jumps" "Finding text" "Printing" "Writing your own document"
+  "Colours")
+for n in 1 2 3 4 5 6; do
+  tmux -L "$socket" send-keys "$n"
+  wait_row 2 "$n. ${chapters[n - 1]}"
+  tmux -L "$socket" send-keys M-0
+  wait_row $((8 + n)) "      $n ${chapters[n - 1]}"
+done
 echo "docshow terminal check passed"
