@@ -26,6 +26,8 @@ struct KeyMap {
     machine::KeyWord alt_digit[10] = {};
     machine::KeyWord esc = 0x011B;
     machine::KeyWord backspace = 0x0E08;
+    machine::KeyWord ctrl_h = 0x2308;
+    machine::KeyWord ctrl_j = 0x240A;
     int next_private_code = first_private_code;
 };
 
@@ -92,8 +94,12 @@ void map_key(const NamedKey& key) {
     }
 }
 
+// Enter arrives as CR (nonl), and a Backspace that sends ^H comes as KEY_BACKSPACE; a plain LF
+// or ^H is therefore Ctrl-J or Ctrl-H.
 machine::KeyWord key_for_character(wint_t ch) {
     if (ch == 0x7F) return keys.backspace;  // what the Backspace key sends on most terminals
+    if (ch == 0x0A) return keys.ctrl_j;
+    if (ch == 0x08) return keys.ctrl_h;
     if (ch < 0x80) return key_for_char(uint8_t(ch));
     std::optional<uint8_t> code = cp437_from_unicode(char32_t(ch));
     return code ? key_for_char(*code) : 0;
@@ -154,6 +160,8 @@ void setup_keys() {
     keys = KeyMap{};
     keys.esc = named("Esc");
     keys.backspace = named("Bksp");
+    keys.ctrl_h = named("Ctrl-H");
+    keys.ctrl_j = named("Ctrl-J");
     for (int i = 0; i < 26; ++i)
         keys.alt_letter[i] = named(std::string("Alt-") + char('A' + i));
     for (int i = 0; i < 10; ++i)

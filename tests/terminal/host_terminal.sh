@@ -113,6 +113,65 @@ start "Host demo"
 kill -INT "$(demo_pid)"
 expect_restored 130 "after SIGINT"
 
+# Terminal keys and the PC key words they give: the terminfo entry first, then xterm's sequences,
+# Alt as an Esc prefix, the keypad in application mode, UTF-8 characters as code page 437.
+start "Host demo"
+n=0
+while read -r key word; do
+    n=$((n + 1))
+    tmx send-keys -t t "$key"
+    wait_for "Key $n: $word" || fail "$key should give $word"
+done <<'KEYS'
+Enter 1C0D
+Tab 0F09
+BTab 0F00
+BSpace 0E08
+C-h 2308
+C-j 240A
+Up 4800
+Down 5000
+Left 4B00
+Right 4D00
+Home 4700
+End 4F00
+PageUp 4900
+PageDown 5100
+IC 5200
+DC 5300
+C-PageDown 7600
+C-Home 7700
+C-End 7500
+C-Left 7300
+C-Right 7400
+S-Up 4800
+S-PageDown 5100
+F5 3F00
+F10 4400
+F11 8500
+F12 8600
+S-F1 5400
+S-F5 5800
+C-F2 5F00
+C-F10 6700
+M-F1 6800
+M-F10 7100
+M-a 1E00
+M-Z 2C00
+M-5 7C00
+M-0 8100
+C-a 1E01
+C-z 2C1A
+A 1E41
+Space 3920
+~ 297E
+é 0082
+KP5 4C35
+KP* 372A
+KPEnter 1C0D
+KEYS
+kill -TERM "$(demo_pid)"
+expect_restored 143 "after the key table"
+
 start "Host demo"
 tmx send-keys -t t c
 wait_for "Key 1: 2E63" || fail "c read before SIGHUP"
