@@ -16,6 +16,7 @@ struct HostOptions {
     std::string screen_attr_file;  // --screen-attr FILE
     std::string printer_file;      // --printer FILE
     std::string wav_file;          // --wav FILE
+    bool sound = true;             // --no-sound: the speaker is not played on the host
     machine::Adapter adapter = machine::Adapter::vga;
     std::string clock_text = "09:00:00";   // --clock HH:MM:SS, start of the virtual clock
     std::string date_text = "1991-03-04";  // --date YYYY-MM-DD

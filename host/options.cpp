@@ -17,9 +17,17 @@ struct HostOption {
     const char* name;   // without the leading dashes
     const char* value;  // placeholder shown in --help; nullptr for an option without a value
     const char* help;
-    ValueSetter set;  // checks and stores the value; nullptr for the options handled inline
+    ValueSetter set;  // checks and stores the value; nullptr for --help and --version
 };
 
+bool set_headless(HostOptions& o, const std::string&) {
+    o.headless = true;
+    return true;
+}
+bool set_no_sound(HostOptions& o, const std::string&) {
+    o.sound = false;
+    return true;
+}
 bool set_keys(HostOptions& o, const std::string& v) {
     o.keys = v;
     return true;
@@ -72,13 +80,14 @@ bool set_date_text(HostOptions& o, const std::string& v) {
 }
 
 const HostOption host_options[] = {
-    {"headless", nullptr, "no terminal: keys from a script, virtual clock", nullptr},
+    {"headless", nullptr, "no terminal: keys from a script, virtual clock", set_headless},
     {"keys", "TEXT", "key script to type (headless)", set_keys},
     {"keys-file", "FILE", "key script read from FILE, typed before --keys", set_keys_file},
     {"screen", "FILE", "at the end, write the displayed text page to FILE", set_screen},
     {"screen-attr", "FILE", "at the end, write its attributes to FILE in hex", set_screen_attr},
     {"printer", "FILE", "append printer (LPT1) output to FILE", set_printer},
     {"wav", "FILE", "write the speaker's sound to FILE", set_wav},
+    {"no-sound", nullptr, "do not play the speaker on the sound device", set_no_sound},
     {"adapter", "ADAPTER", "mono, cga, ega or vga (default vga)", set_adapter},
     {"clock", "HH:MM:SS", "start of the virtual clock (default 09:00:00)", set_clock_text},
     {"date", "YYYY-MM-DD", "its date (default 1991-03-04)", set_date_text},
@@ -218,7 +227,7 @@ std::vector<std::string> parse_host_options(int argc, char** argv, const Program
                 std::printf("%s %s\n", info.name, PROJECT_VERSION_STRING);
                 std::exit(0);
             }
-            options.headless = true;
+            option->set(options, value);
             continue;
         }
         if (!inline_value) {

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <string>
 
+#include "host/audio.h"
 #include "host/front_end.h"
 #include "host/terminal.h"
 #include "machine/clock.h"
@@ -104,6 +105,7 @@ void terminal_shutdown() {
     term.shut_down = true;
     machine::printer_flush();
     write_screen_dumps(term.options);
+    audio::close();
     end_screen();
     machine::set_screen_taken(false);
 }
@@ -163,6 +165,7 @@ void start_screen() {
 void terminal_present() {
     start_screen();
     if (term.active) terminal::render(false);
+    audio::feed();
 }
 
 void terminal_poll(bool) {
@@ -173,6 +176,7 @@ void terminal_poll(bool) {
         (now.tv_sec - term.last_poll.tv_sec) * 1000000000L + (now.tv_nsec - term.last_poll.tv_nsec);
     if (elapsed_ns < poll_interval_ns) return;
     term.last_poll = now;
+    audio::feed();
     for (int i = 0; i < 64; ++i) {
         if (terminal::read_input(0) == terminal::InputResult::none) return;
     }
@@ -184,16 +188,17 @@ void terminal_wait(uint64_t deadline_ms, bool wake_on_key) {
         if (wake_on_key && machine::ring_has_key()) return;
         uint64_t now = machine::clock_now_ms();
         if (now >= deadline_ms) return;
+        audio::feed();
         if (!term.active) {
             // Without the terminal (handed to a child) only the time can pass.
-            uint64_t sleep_ms = std::min<uint64_t>(deadline_ms - now, 1000);
+            uint64_t sleep_ms = std::min<uint64_t>(deadline_ms - now, audio::sleep_limit_ms(1000));
             timespec pause{time_t(sleep_ms / 1000), long(sleep_ms % 1000) * 1000000L};
             nanosleep(&pause, nullptr);
             continue;
         }
         int timeout_ms =
             deadline_ms == UINT64_MAX ? -1 : int(std::min<uint64_t>(deadline_ms - now, INT_MAX));
-        terminal::read_input(timeout_ms);
+        terminal::read_input(audio::sleep_limit_ms(timeout_ms));
     }
 }
 
@@ -215,6 +220,7 @@ void terminal_resume() {
 
 void install_terminal(const HostOptions& options) {
     term.options = options;
+    if (options.sound) audio::enable();
     machine::HostLink& link = machine::host_link();
     link.present = terminal_present;
     link.poll_input = terminal_poll;

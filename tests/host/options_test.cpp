@@ -52,9 +52,18 @@ TEST(HostOptions, DefaultsWithoutOptions) {
     auto rest = parse({"A", "B"}, o);
     EXPECT_EQ(rest, (std::vector<std::string>{"A", "B"}));
     EXPECT_FALSE(o.headless);
+    EXPECT_TRUE(o.sound);
     EXPECT_EQ(o.adapter, machine::Adapter::vga);
     EXPECT_EQ(o.clock_text, "09:00:00");
     EXPECT_EQ(o.date_text, "1991-03-04");
+}
+
+TEST(HostOptions, NoSoundTurnsOnlyTheSoundOff) {
+    host::HostOptions o;
+    auto rest = parse({"--no-sound", "LESSON"}, o);
+    EXPECT_EQ(rest, (std::vector<std::string>{"LESSON"}));
+    EXPECT_FALSE(o.sound);
+    EXPECT_FALSE(o.headless);
 }
 
 TEST(HostOptions, EveryAdapterName) {
