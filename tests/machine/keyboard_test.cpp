@@ -7,6 +7,7 @@
 #include "machine/bios_data.h"
 #include "machine/keyboard.h"
 #include "machine/memory.h"
+#include "machine/registers.h"
 
 using namespace machine;
 namespace bd = bios_data;
@@ -142,4 +143,42 @@ TEST_F(KeyboardDeathTest, PendingBreakEndsTheProcessWithAnEmptyRing) {
     signal_break();
     EXPECT_NE(read_byte(bd::segment, bd::break_flag) & 0x80, 0);
     EXPECT_EXIT(dos_key_check(), testing::ExitedWithCode(0), "shutdown ran");
+}
+
+// Interrupt 16h as machine code calls it: the enhanced functions 10h-12h answer like 00h-02h.
+TEST_F(KeyboardTest, KeyboardInterruptReadsChecksAndStoresKeys) {
+    for (uint8_t base : {0x00, 0x10}) {
+        SCOPED_TRACE(testing::Message() << std::hex << "functions " << int(base));
+        reset_keyboard();
+        auto call = [](uint8_t ah, uint16_t cx = 0) {
+            Registers r;
+            r.ax = uint16_t(ah << 8);
+            r.cx = cx;
+            r.zero = false;
+            EXPECT_TRUE(bios_interrupt(0x16, r)) << int(ah);
+            return r;
+        };
+        EXPECT_TRUE(call(uint8_t(base + 1)).zero) << "empty ring sets ZF";
+        EXPECT_EQ(call(0x05, 0x1E61).al(), 0);
+        Registers check = call(uint8_t(base + 1));
+        EXPECT_FALSE(check.zero);
+        EXPECT_EQ(check.ax, 0x1E61);
+        EXPECT_EQ(call(uint8_t(base + 1)).ax, 0x1E61) << "a check takes nothing";
+        EXPECT_EQ(call(base).ax, 0x1E61);
+        EXPECT_TRUE(call(uint8_t(base + 1)).zero);
+
+        write_byte(bd::segment, bd::keyboard_flags, 0x0C);  // Ctrl and Alt held
+        EXPECT_EQ(call(uint8_t(base + 2)).al(), 0x0C);
+
+        for (int i = 0; i < ring_slots - 1; ++i)
+            ASSERT_EQ(call(0x05, uint16_t(0x0200 + i)).al(), 0) << i;
+        EXPECT_EQ(call(0x05, 0x0300).al(), 1) << "full ring";
+        EXPECT_EQ(call(base).ax, 0x0200);
+    }
+    Registers unknown;
+    unknown.ax = 0x0900;
+    unknown.bx = 0x1234;
+    EXPECT_FALSE(bios_interrupt(0x16, unknown));
+    EXPECT_EQ(unknown.ax, 0x0900);
+    EXPECT_EQ(unknown.bx, 0x1234);
 }

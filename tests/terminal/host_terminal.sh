@@ -73,6 +73,13 @@ wait_for "Child ended with 0" || fail "the screen comes back after the child"
 wait_for "☺☻♥♦♣♠" || fail "the whole screen is drawn again after the child"
 # The demo waits with the cursor at column 1 of the last row.
 [ "$(tmx display -p -t t '#{cursor_x},#{cursor_y}')" = "1,24" ] || fail "cursor at 1,24"
+# The 16 colours: row 4 holds the digits 1 to F in their own colour on black (0 is black on black).
+palette=(16 19 34 37 124 127 130 145 59 63 83 87 203 207 227 231)
+row4=$(tmx capture-pane -p -e -t t | sed -n 4p)
+for i in $(seq 1 15); do
+    digit=$(printf '%X' "$i")
+    grep -q "38;5;${palette[$i]}m$digit" <<<"$row4" || fail "colour $i shows as ${palette[$i]} of 256"
+done
 # Waiting for a key sleeps.
 pid=$(demo_pid)
 before=$(cpu_ms "$pid")
