@@ -112,6 +112,15 @@ std::string place(const std::string& file, const docbuild::Position& where) {
     return file + ":" + std::to_string(where.line) + ":" + std::to_string(where.column);
 }
 
+// The output must not be a file the run reads: that one stays as it is.
+bool replaces(const std::string& output, const std::string& input, const char* what) {
+    std::error_code error;
+    if (!fs::equivalent(output, input, error)) return false;
+    std::cerr << "docbuild: " << output << ": the output would replace " << what
+              << "; name another file\n";
+    return true;
+}
+
 int build(const CommandLine& command) {
     std::string input;
     if (!read_file(command.source, input)) {
@@ -130,6 +139,10 @@ int build(const CommandLine& command) {
     for (const docbuild::Problem& warning : warnings) {
         std::cerr << "docbuild: " << place(command.source, warning.where)
                   << ": warning: " << warning.message << "\n";
+    }
+    if (replaces(command.output, command.viewer, "the viewer it copies") ||
+        replaces(command.output, command.source, "its input text")) {
+        return 1;
     }
     std::string viewer_file;
     if (!read_file(command.viewer, viewer_file)) {
@@ -154,6 +167,7 @@ int build(const CommandLine& command) {
 }
 
 int extract(const CommandLine& command) {
+    if (replaces(command.output, command.source, "the viewer it reads")) return 1;
     std::string built;
     if (!read_file(command.source, built)) {
         std::cerr << "docbuild: " << command.source << ": cannot read the file\n";
