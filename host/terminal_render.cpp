@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/terminal.h"
+#include "host/text_look.h"
 #include "machine/fonts.h"
 #include "machine/memory.h"
 #include "machine/video.h"
@@ -15,11 +16,6 @@ namespace {
 
 enum class ColourDepth { none, eight, sixteen, palette256, direct };
 
-// The 16 colours of the PC in its own order (bit 0 blue, bit 1 green, bit 2 red, bit 3 bright).
-constexpr uint32_t pc_rgb[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
 // The nearest entries of the xterm 256-colour cube (levels 00 5F 87 AF D7 FF).
 constexpr short pc_palette256[16] = {16, 19, 34, 37, 124, 127, 130, 145,
                                      59, 63, 83, 87, 203, 207, 227, 231};
@@ -77,35 +73,13 @@ int pair_for(int fg, int bg) {
     return pair;
 }
 
-// Monochrome attributes: 00/08/80/88 hide the character, x0 with a light background is
-// reverse video, 01 underlines, bit 3 brightens.
-CellLook mono_look(uint8_t attr, bool blink) {
+CellLook cell_look(uint8_t attr, const machine::TextView& view) {
+    TextLook text = text_look(attr, view.monochrome, view.blink);
     CellLook look;
-    uint8_t low = attr & 0x77;
-    if (low == 0x00) {
-        look.fg = 0;
-    } else if (low == 0x70) {
-        look.fg = 0;
-        look.bg = 7;
-    } else {
-        look.fg = (attr & 0x08) ? 15 : 7;
-        if ((attr & 0x07) == 0x01) look.extra |= A_UNDERLINE;
-    }
-    if (blink && (attr & 0x80)) look.extra |= A_BLINK;
-    return look;
-}
-
-CellLook colour_look(uint8_t attr, bool blink) {
-    CellLook look;
-    look.fg = attr & 0x0F;
-    look.bg = (attr >> 4) & 0x07;
-    if (attr & 0x80) {
-        if (blink) {
-            look.extra |= A_BLINK;
-        } else {
-            look.bg |= 0x08;
-        }
-    }
+    look.fg = text.fg;
+    look.bg = text.bg;
+    if (text.blink) look.extra |= A_BLINK;
+    if (text.underline) look.extra |= A_UNDERLINE;
     return look;
 }
 
@@ -175,7 +149,7 @@ void put_glyph(int row, int column, char32_t glyph, const CellLook& look) {
 
 void draw_cell(int row, int column, int width, uint8_t ch, uint8_t attr,
                const machine::TextView& view) {
-    CellLook exact = view.monochrome ? mono_look(attr, view.blink) : colour_look(attr, view.blink);
+    CellLook exact = cell_look(attr, view);
     CellLook look = within_depth(exact);
     char32_t glyph = ch == 0 ? U' ' : machine::cp437_unicode[ch];
     // Half blocks stretched over two columns become a full column and a blank one.
