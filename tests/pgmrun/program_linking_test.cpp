@@ -66,7 +66,14 @@ protected:
 TEST_F(LinkingTest, EnteredProgramReturnsAndGivesBackItsBlock) {
     read_line(0, "*mine");
     program.program_length = 1000;
+    jumps.last_accept_line = 30;
+    jumps.last_problem_line = 40;
     use_program_file(100, "sub");
+    // J:@a and J:@- in the entered program know only its own A: and P: lines.
+    EXPECT_EQ(jumps.last_accept_line, 0);
+    EXPECT_EQ(jumps.last_problem_line, 0);
+    jumps.last_accept_line = 5;
+    jumps.last_problem_line = 6;
 
     EXPECT_NE(program.program_segment, program.main_program_area);
     EXPECT_EQ(program.program_length, sub_text.size());
@@ -88,6 +95,8 @@ TEST_F(LinkingTest, EnteredProgramReturnsAndGivesBackItsBlock) {
     EXPECT_EQ(program.program_length, 1000);
     EXPECT_EQ(program.next_line_offset, 106);
     EXPECT_EQ(jumps.scan_limit, 999);
+    EXPECT_EQ(jumps.last_accept_line, 30);
+    EXPECT_EQ(jumps.last_problem_line, 40);
     EXPECT_EQ(entries(), 1);  // the caller's label only
     EXPECT_EQ(machine::free_paragraph_total(), free_at_start);
 }
@@ -123,9 +132,13 @@ TEST_F(LinkingTest, LinkFromInsideEnteredProgramsReleasesEveryBlock) {
     use_program_file(40, "deeper");
     EXPECT_EQ(use_depth, 3);
 
+    jumps.last_accept_line = 5;
+    jumps.last_problem_line = 6;
     put_line(10, "L:NEXT");
     scan = uint16_t(scan + 2);
     link_statement();
+    EXPECT_EQ(jumps.last_accept_line, 0);
+    EXPECT_EQ(jumps.last_problem_line, 0);
     EXPECT_EQ(machine::free_paragraph_total(), free_at_start);
     EXPECT_EQ(use_depth, 0);
     EXPECT_EQ(program.program_segment, program.main_program_area);
