@@ -149,6 +149,16 @@ constexpr NamedKey key_table[] = {
     {"Ctrl-Z", 0x2C1A, nullptr, {}},
 };
 
+// Grey / and Enter give what int 16h function 00h gives for them.
+constexpr KeypadKey keypad_table[] = {
+    {"kpZRO", "\033Op", 0x5230}, {"kc1", "\033Oq", 0x4F31},   {"kc2", "\033Or", 0x5032},
+    {"kc3", "\033Os", 0x5133},   {"kb1", "\033Ot", 0x4B34},   {"kb2", "\033Ou", 0x4C35},
+    {"kb3", "\033Ov", 0x4D36},   {"ka1", "\033Ow", 0x4737},   {"ka2", "\033Ox", 0x4838},
+    {"ka3", "\033Oy", 0x4939},   {"kpDOT", "\033On", 0x532E}, {"kpADD", "\033Ok", 0x4E2B},
+    {"kpSUB", "\033Om", 0x4A2D}, {"kpMUL", "\033Oj", 0x372A}, {"kpDIV", "\033Oo", 0x352F},
+    {"kent", "\033OM", 0x1C0D},
+};
+
 // US keyboard scan codes of the printable characters 0x20..0x7E.
 constexpr uint8_t printable_scan[95] = {
     0x39, 0x02, 0x28, 0x04, 0x05, 0x06, 0x08, 0x28, 0x0A, 0x0B, 0x09, 0x0D,  //  !"#$%&'()*+
@@ -193,6 +203,10 @@ std::optional<uint8_t> cp437_from_unicode(char32_t code) {
 
 std::span<const NamedKey> named_keys() {
     return key_table;
+}
+
+std::span<const KeypadKey> keypad_keys() {
+    return keypad_table;
 }
 
 std::optional<machine::KeyWord> key_by_name(std::string_view name) {

@@ -20,8 +20,18 @@ struct NamedKey {
     std::array<const char*, 3> fallback;
 };
 
+// A key of the numeric keypad with Num Lock on: it types its character with the keypad's scan
+// code.
+struct KeypadKey {
+    const char* terminfo;
+    const char* sequence;  // what xterm sends in application keypad mode
+    machine::KeyWord key;  // the PC's key word of that keypad key with Num Lock on
+};
+
 // In README order: plain keys, function keys with their shift states, Alt, Ctrl.
 std::span<const NamedKey> named_keys();
+// Digits, point, the four signs and Enter.
+std::span<const KeypadKey> keypad_keys();
 // Case-insensitive comparison of key names.
 bool names_match(std::string_view a, std::string_view b);
 // The code page 437 code that shows this character, if any (0 and 0x20 for a blank).

@@ -33,23 +33,6 @@ struct KeyMap {
 
 KeyMap keys;
 
-struct KeypadKey {
-    const char* terminfo;
-    const char* sequence;  // what xterm sends in application keypad mode
-    machine::KeyWord key;  // the PC's key word of that keypad key with Num Lock on
-};
-
-// The numeric keypad as the terminal reports it in keypad mode; its keys type characters. Grey
-// / and Enter give what int 16h function 00h gives for them.
-constexpr KeypadKey keypad_keys[] = {
-    {"kpZRO", "\033Op", 0x5230}, {"kc1", "\033Oq", 0x4F31},   {"kc2", "\033Or", 0x5032},
-    {"kc3", "\033Os", 0x5133},   {"kb1", "\033Ot", 0x4B34},   {"kb2", "\033Ou", 0x4C35},
-    {"kb3", "\033Ov", 0x4D36},   {"ka1", "\033Ow", 0x4737},   {"ka2", "\033Ox", 0x4838},
-    {"ka3", "\033Oy", 0x4939},   {"kpDOT", "\033On", 0x532E}, {"kpADD", "\033Ok", 0x4E2B},
-    {"kpSUB", "\033Om", 0x4A2D}, {"kpMUL", "\033Oj", 0x372A}, {"kpDIV", "\033Oo", 0x352F},
-    {"kent", "\033OM", 0x1C0D},
-};
-
 bool usable(const char* text) {
     return text != nullptr && text != reinterpret_cast<const char*>(-1) && text[0] != '\0';
 }
@@ -168,7 +151,7 @@ void setup_keys() {
         keys.alt_digit[i] = named(std::string("Alt-") + char('0' + i));
     for (const NamedKey& key : named_keys())
         map_key(key);
-    for (const KeypadKey& key : keypad_keys) {
+    for (const KeypadKey& key : keypad_keys()) {
         const char* fallback[] = {key.sequence};
         for (int code : codes_for(key.terminfo, fallback))
             keys.by_code.emplace(code, key.key);
