@@ -73,26 +73,6 @@ void set_record(uint16_t record, uint8_t type, uint16_t value, uint16_t data, ui
     set_near_word(record + record_field::size, size);
 }
 
-EvalEntry entry_at(uint16_t index) {
-    uint16_t at = uint16_t(values.eval_stack + index * entry_field::bytes);
-    EvalEntry e;
-    e.var_ref = near_word(at + entry_field::var_ref);
-    e.text = near_word(at + entry_field::text);
-    e.number = near_word(at + entry_field::number);
-    e.length = int16_t(near_word(at + entry_field::length));
-    e.kind = near_byte(at + entry_field::kind);
-    return e;
-}
-
-void set_entry(uint16_t index, const EvalEntry& e) {
-    uint16_t at = uint16_t(values.eval_stack + index * entry_field::bytes);
-    set_near_word(at + entry_field::var_ref, e.var_ref);
-    set_near_word(at + entry_field::text, e.text);
-    set_near_word(at + entry_field::number, e.number);
-    set_near_word(at + entry_field::length, uint16_t(e.length));
-    set_near_byte(at + entry_field::kind, e.kind);
-}
-
 int16_t variable_text_length(uint16_t record) {
     const uint8_t* text = near_ptr(record_data(record));
     size_t limit = record_size(record);

@@ -2,7 +2,9 @@
 // the variable table and the C: and D: statements.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "pgmrun/pc/data_segment.h"
 
@@ -115,8 +117,33 @@ inline uint16_t record_size(uint16_t record) {
 }
 void set_record(uint16_t record, uint8_t type, uint16_t value, uint16_t data, uint16_t size);
 
-EvalEntry entry_at(uint16_t index);
-void set_entry(uint16_t index, const EvalEntry& entry);
+inline uint16_t entry_offset(uint16_t index) {
+    return uint16_t(values.eval_stack + index * entry_field::bytes);
+}
+// An entry is written and read as the same two pieces, its four words and its kind byte: a
+// read that spans several smaller writes would have to wait for all of them to reach memory.
+inline EvalEntry entry_at(uint16_t index) {
+    static_assert(std::endian::native == std::endian::little);
+    static_assert(entry_field::var_ref == 0 && entry_field::text == 2 && entry_field::number == 4 &&
+                  entry_field::length == 6);
+    const uint8_t* at = near_ptr(entry_offset(index));
+    uint64_t words;
+    std::memcpy(&words, at + entry_field::var_ref, sizeof words);
+    EvalEntry e;
+    e.var_ref = uint16_t(words);
+    e.text = uint16_t(words >> 16);
+    e.number = uint16_t(words >> 32);
+    e.length = int16_t(uint16_t(words >> 48));
+    e.kind = at[entry_field::kind];
+    return e;
+}
+inline void set_entry(uint16_t index, const EvalEntry& e) {
+    uint8_t* at = near_ptr(entry_offset(index));
+    const uint64_t words = uint64_t{e.var_ref} | uint64_t{e.text} << 16 | uint64_t{e.number} << 32 |
+                           uint64_t{uint16_t(e.length)} << 48;
+    std::memcpy(at + entry_field::var_ref, &words, sizeof words);
+    at[entry_field::kind] = e.kind;
+}
 // The top entry (the one just pushed), or, after a pop, the one just popped.
 inline EvalEntry top_entry() {
     return entry_at(uint16_t(values.stack_depth - 1));
