@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -29,6 +30,66 @@ bool should_unscramble(const std::vector<uint8_t>& bytes, size_t count) {
             break;
     }
     return !pgmscramble::reads_as_plain(bytes.data(), count);
+}
+
+// Bytes before the first control character (the line end), at most `count`. Eight bytes are
+// looked at together: a byte below 0x20 is one whose subtraction borrows while its top bit is
+// clear, and the lowest such byte is the first one (a borrow only runs upwards from it).
+uint16_t text_length(const uint8_t* text, uint16_t count) {
+    static_assert(std::endian::native == std::endian::little);
+    constexpr uint64_t ones = 0x0101010101010101;
+    constexpr uint64_t tops = 0x8080808080808080;
+    uint16_t i = 0;
+    for (; i + 8 <= count; i = uint16_t(i + 8)) {
+        uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        uint64_t below = (word - ones * 0x20) & ~word & tops;
+        if (below != 0) return uint16_t(i + std::countr_zero(below) / 8);
+    }
+    while (i < count && text[i] >= 0x20)
+        ++i;
+    return i;
+}
+
+// Exactly `length` bytes, in words: a string move of a variable length starts slowly, and lines
+// are short.
+void copy_line(uint8_t* line, const uint8_t* text, uint16_t length) {
+    if (length < 8) {
+        for (uint16_t i = 0; i < length; ++i)
+            line[i] = text[i];
+        return;
+    }
+    uint16_t i = 0;
+    for (; i + 8 <= length; i = uint16_t(i + 8))
+        std::memcpy(line + i, text + i, 8);
+    // The last word ends with the line and may cover bytes already copied.
+    std::memcpy(line + length - 8, text + length - 8, 8);
+}
+
+void end_line_copy(uint8_t* line, uint16_t length) {
+    line[length] = 0;
+    line[length + 1] = 0;
+    line[line_copy_bytes] = 0;
+}
+
+// The line at an offset where the program wraps round its segment or the 1 MiB: byte by byte.
+void fetch_wrapped_line(uint8_t* line, uint16_t available) {
+    ProgramStore& p = program;
+    auto byte_at = [&](uint16_t i) {
+        return machine::read_byte(p.program_segment, uint16_t(p.line_offset + i));
+    };
+    uint16_t limit = std::min(line_copy_bytes, available);
+    uint16_t length = 0;
+    while (length < limit && byte_at(length) >= 0x20)
+        ++length;
+    machine::copy_from_far(line, p.program_segment, p.line_offset, length);
+    end_line_copy(line, length);
+    uint16_t next = length;
+    while (next < available && byte_at(next) >= 0x20)
+        ++next;
+    while (next < available && byte_at(next) < 0x20)
+        ++next;
+    p.next_line_offset = uint16_t(p.line_offset + next);
 }
 
 }  // namespace
@@ -104,28 +165,19 @@ void fetch_line() {
     uint8_t* line = near_ptr(layout::line_buffer);
     uint16_t available = uint16_t(p.program_length - p.line_offset);
     const uint8_t* text = machine::contiguous(p.program_segment, p.line_offset, available);
-    auto byte_at = [&](uint16_t i) {
-        return text != nullptr ? text[i]
-                               : machine::read_byte(p.program_segment, uint16_t(p.line_offset + i));
-    };
-    uint16_t limit = std::min(line_copy_bytes, available);
-    uint16_t length = 0;
-    while (length < limit && byte_at(length) >= 0x20)
-        ++length;
-    // Only the line itself is copied: what lies behind its end is never read.
-    if (text != nullptr) {
-        std::memcpy(line, text, length);
-    } else {
-        machine::copy_from_far(line, p.program_segment, p.line_offset, length);
+    if (text == nullptr) {
+        fetch_wrapped_line(line, available);
+        return;
     }
-    line[length] = 0;
-    line[length + 1] = 0;
-    line[line_copy_bytes] = 0;
+    uint16_t limit = std::min(line_copy_bytes, available);
+    uint16_t length = text_length(text, limit);
+    // Only the line itself is copied: what lies behind its end is never read.
+    copy_line(line, text, length);
+    end_line_copy(line, length);
     // A line longer than the buffer is cut: its rest is not read as a line of its own.
     uint16_t next = length;
-    while (next < available && byte_at(next) >= 0x20)
-        ++next;
-    while (next < available && byte_at(next) < 0x20)
+    if (next == limit) next = uint16_t(next + text_length(text + next, uint16_t(available - next)));
+    while (next < available && text[next] < 0x20)
         ++next;
     p.next_line_offset = uint16_t(p.line_offset + next);
 }
