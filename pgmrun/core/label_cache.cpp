@@ -114,14 +114,15 @@ bool read_label() {
     if (!is_label_char(c)) return false;
 
     jumps.label_name_pos = scan;
+    const uint8_t* from = near_ptr(scan);
+    uint8_t* label = near_ptr(layout::label_text);
     uint8_t length = 0;
-    while (length < label_chars && is_label_char(c)) {
-        set_near_byte(uint16_t(layout::label_text + length), to_lower(c));
+    while (length < label_chars && is_label_char(from[length])) {
+        label[length] = to_lower(from[length]);
         ++length;
-        ++scan;
-        c = scan_char();
     }
-    set_near_byte(uint16_t(layout::label_text + length), 0);
+    label[length] = 0;
+    scan = uint16_t(scan + length);
     return true;
 }
 

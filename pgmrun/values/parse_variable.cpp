@@ -38,6 +38,14 @@ void rewrite_reference(uint16_t name_at, uint16_t length, uint16_t index) {
     }
 }
 
+// The names are at most seven bytes with their NUL: a library call costs more than the loop.
+bool same_name(const uint8_t* stored, const uint8_t* name, uint16_t bytes) {
+    for (uint16_t i = 0; i < bytes; ++i) {
+        if (stored[i] != name[i]) return false;
+    }
+    return true;
+}
+
 Lookup pushed(bool ok) {
     return ok ? Lookup::found : Lookup::failed;
 }
@@ -78,7 +86,7 @@ Lookup read_name(bool allow_subscript) {
     name[length] = 0;
     for (uint16_t i = limits::first_user_record; i < values.next_variable; ++i) {
         uint16_t record = record_offset(i);
-        if (std::memcmp(near_ptr(uint16_t(record + record_field::name)), name, length + 1) != 0) {
+        if (!same_name(near_ptr(uint16_t(record + record_field::name)), name, length + 1)) {
             continue;
         }
         if (!push_variable(record)) return Lookup::failed;
