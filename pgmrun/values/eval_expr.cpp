@@ -94,123 +94,174 @@ double remainder16(double left, double right) {
     return double(int16_t(n % d));
 }
 
-// product := unary { ( '*' | '/' | '%' ) unary }
-bool eval_product() {
-    if (!eval_unary()) return false;
-    for (;;) {
-        uint8_t op = scan_char();
-        if (op != '*' && op != '/' && op != '%') return true;
-        ++scan;
-        if (!eval_unary()) return false;
-        pop_operands();
-        double result;
-        if (op == '*') {
-            result = left_operand * right_operand;
-        } else if (op == '%') {
-            result = remainder16(left_operand, right_operand);
-        } else if (right_operand == 0) {
-            conditions.error_flag = true;
-            result = right_operand;
-        } else {
-            result = left_operand / right_operand;
-        }
-        if (!push_number(result)) return false;
+enum class Operator {
+    none,
+    either,  // !
+    both,    // &
+    less,
+    greater,
+    equal,
+    less_equal,
+    greater_equal,
+    not_equal,
+    add,
+    subtract,
+    concat,
+    multiply,
+    divide,
+    remainder,
+};
+
+// Binding strength: every operator of a level binds its operands from the left.
+int level_of(Operator op) {
+    switch (op) {
+        case Operator::none:
+            return 0;
+        case Operator::either:
+        case Operator::both:
+            return 1;
+        case Operator::less:
+        case Operator::greater:
+        case Operator::equal:
+        case Operator::less_equal:
+        case Operator::greater_equal:
+        case Operator::not_equal:
+            return 2;
+        case Operator::add:
+        case Operator::subtract:
+        case Operator::concat:
+            return 3;
+        case Operator::multiply:
+        case Operator::divide:
+        case Operator::remainder:
+            return 4;
+    }
+    return 0;
+}
+
+struct OperatorText {
+    Operator op = Operator::none;
+    uint16_t length = 0;
+};
+
+// '*' | '/' | '%' | '+' | '-' | '!!' | '<' | '>' | '=' | '<=' | '>=' | '<>' | '&' | '!'
+// at the scan pointer, which stays where it is.
+OperatorText read_operator() {
+    switch (scan_char()) {
+        case '*':
+            return {Operator::multiply, 1};
+        case '/':
+            return {Operator::divide, 1};
+        case '%':
+            return {Operator::remainder, 1};
+        case '+':
+            return {Operator::add, 1};
+        case '-':
+            return {Operator::subtract, 1};
+        case '!':
+            if (scan_char_at(1) == '!') return {Operator::concat, 2};
+            return {Operator::either, 1};
+        case '<':
+            if (scan_char_at(1) == '>') return {Operator::not_equal, 2};
+            if (scan_char_at(1) == '=') return {Operator::less_equal, 2};
+            return {Operator::less, 1};
+        case '>':
+            if (scan_char_at(1) == '=') return {Operator::greater_equal, 2};
+            return {Operator::greater, 1};
+        case '=':
+            return {Operator::equal, 1};
+        case '&':
+            return {Operator::both, 1};
+        default:
+            return {};
     }
 }
 
-// sum := product { ( '+' | '-' | '!!' ) product }
-bool eval_sum() {
-    if (!eval_product()) return false;
-    for (;;) {
-        uint8_t op = scan_char();
-        bool concat = op == '!' && scan_char_at(1) == '!';
-        if (op != '+' && op != '-' && !concat) return true;
-        scan = uint16_t(scan + (concat ? 2 : 1));
-        if (!eval_product()) return false;
-        if (concat) {
-            if (!concat_strings()) return false;
-            continue;
-        }
-        pop_operands();
-        double result = op == '+' ? left_operand + right_operand : left_operand - right_operand;
-        if (!push_number(result)) return false;
-    }
-}
-
-enum class Relation { none, less, greater, equal, less_equal, greater_equal, not_equal };
-
-// '<' | '>' | '=' | '<=' | '>=' | '<>'
-Relation read_relation() {
-    uint8_t c = scan_char();
-    Relation r = Relation::none;
-    if (c == '<') {
-        r = Relation::less;
-        if (scan_char_at(1) == '>') r = Relation::not_equal;
-        if (scan_char_at(1) == '=') r = Relation::less_equal;
-    } else if (c == '>') {
-        r = Relation::greater;
-        if (scan_char_at(1) == '=') r = Relation::greater_equal;
-    } else if (c == '=') {
-        r = Relation::equal;
-    }
-    if (r == Relation::none) return r;
-    bool two =
-        r == Relation::not_equal || r == Relation::less_equal || r == Relation::greater_equal;
-    scan = uint16_t(scan + (two ? 2 : 1));
-    return r;
-}
-
-bool holds(Relation r, double left, double right) {
-    switch (r) {
-        case Relation::less:
+bool holds(Operator op, double left, double right) {
+    switch (op) {
+        case Operator::less:
             return left < right;
-        case Relation::greater:
+        case Operator::greater:
             return left > right;
-        case Relation::equal:
+        case Operator::equal:
             return left == right;
-        case Relation::less_equal:
+        case Operator::less_equal:
             return left <= right;
-        case Relation::greater_equal:
+        case Operator::greater_equal:
             return left >= right;
-        case Relation::not_equal:
+        case Operator::not_equal:
             return left != right;
-        case Relation::none:
+        default:
             break;
     }
     return false;
 }
 
-// relation := sum { relational-operator sum }
-bool eval_relation() {
-    if (!eval_sum()) return false;
-    for (;;) {
-        Relation r = read_relation();
-        if (r == Relation::none) return true;
-        if (!eval_sum()) return false;
-        pop_for_compare();
-        if (!push_number(holds(r, left_operand, right_operand) ? 1.0 : 0.0)) return false;
+// Pops the two operands of the operator and pushes its result.
+bool apply(Operator op) {
+    double result = 0;
+    switch (level_of(op)) {
+        case 1:
+            pop_operands();
+            result = (op == Operator::both ? (left_operand != 0 && right_operand != 0)
+                                           : (left_operand != 0 || right_operand != 0))
+                         ? 1.0
+                         : 0.0;
+            break;
+        case 2:
+            pop_for_compare();
+            result = holds(op, left_operand, right_operand) ? 1.0 : 0.0;
+            break;
+        case 3:
+            if (op == Operator::concat) return concat_strings();
+            pop_operands();
+            result =
+                op == Operator::add ? left_operand + right_operand : left_operand - right_operand;
+            break;
+        default:
+            pop_operands();
+            if (op == Operator::multiply) {
+                result = left_operand * right_operand;
+            } else if (op == Operator::remainder) {
+                result = remainder16(left_operand, right_operand);
+            } else if (right_operand == 0) {
+                conditions.error_flag = true;
+                result = right_operand;
+            } else {
+                result = left_operand / right_operand;
+            }
+            break;
     }
+    return push_number(result);
 }
 
 }  // namespace
 
-// expression := relation { ( '&' | '!' ) relation }, where '!!' is not this '!'
+// expression := relation { ( '&' | '!' ) relation }
+// relation   := sum { relational-operator sum }
+// sum        := product { ( '+' | '-' | '!!' ) product }
+// product    := unary { ( '*' | '/' | '%' ) unary }
+// Read in one loop: an operator waits until the next one binds no more strongly, then takes its
+// operands from the stack, so values are pushed and popped in the order of the grammar.
 bool eval_expr() {
     NestingLevel level;
     if (nesting > nesting_max) {
         report_error(message::expression);
         return false;
     }
-    if (!eval_relation()) return false;
+    constexpr int levels = 4;
+    Operator pending[levels] = {};
+    int waiting = 0;
     for (;;) {
-        uint8_t op = scan_char();
-        if (op != '&' && !(op == '!' && scan_char_at(1) != '!')) return true;
-        ++scan;
-        if (!eval_relation()) return false;
-        pop_operands();
-        bool result = op == '&' ? (left_operand != 0 && right_operand != 0)
-                                : (left_operand != 0 || right_operand != 0);
-        if (!push_number(result ? 1.0 : 0.0)) return false;
+        if (!eval_unary()) return false;
+        OperatorText next = read_operator();
+        const int next_level = level_of(next.op);
+        while (waiting > 0 && level_of(pending[waiting - 1]) >= next_level) {
+            if (!apply(pending[--waiting])) return false;
+        }
+        if (next.op == Operator::none) return true;
+        scan = uint16_t(scan + next.length);
+        pending[waiting++] = next.op;
     }
 }
 
