@@ -259,6 +259,27 @@ TEST_F(EvalExpr, ConcatenationRefusesToFillTheScratch) {
     EXPECT_LE(values.scratch_ptr, values.scratch_end);
 }
 
+TEST_F(EvalExpr, TheScratchHolds6000BytesForALargeProgramAreaElse4096) {
+    const struct {
+        uint16_t program_capacity;
+        int16_t longest_slice;  // the longest s$(1,n) that s$ !! s$(1,n) still fits with
+    } cases[] = {{32767, 2990}, {65535, 2990}, {32766, 1086}, {8191, 1086}};
+    for (const auto& c : cases) {
+        SetUp();
+        program.program_capacity = c.program_capacity;
+        init_values();
+        init_labels();
+        init_variable_table();
+        dimension("s$(3000)");
+        compute("s$(3000,1) = \".\"");
+        const std::string fits = "s$ !! s$(1," + std::to_string(c.longest_slice) + ")";
+        EXPECT_EQ(value_of(fits).size(), 3000u + c.longest_slice) << c.program_capacity;
+        const std::string too_long = "s$ !! s$(1," + std::to_string(c.longest_slice + 1) + ")";
+        EXPECT_EQ(value_of(too_long), "<fail>") << c.program_capacity;
+        EXPECT_EQ(message(), "sspace error     ") << c.program_capacity;
+    }
+}
+
 TEST_F(EvalExpr, NumberFormattingStopsAtTheEndOfTheScratch) {
     put_line("1/3");
     ASSERT_TRUE(eval_expr());
