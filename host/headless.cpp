@@ -60,6 +60,14 @@ uint64_t due_ms(const ScriptedKey& key) {
 }
 
 bool type_next_key() {
+    if (next_key().ctrl_break) {
+        // A break goes to the BIOS at once and leaves nothing in the ring for the program to read.
+        machine::signal_break();
+        headless.previous_in_ring = false;
+        headless.last_taken_ms = machine::clock_now_ms();
+        ++headless.next;
+        return true;
+    }
     uint16_t slot = ring_pointer(machine::bios_data::keyboard_tail);
     if (!machine::push_key(next_key().key)) return false;
     headless.previous_in_ring = true;

@@ -19,8 +19,8 @@ struct ScriptReader {
     bool timed = false;  // a {wait N} is pending for the next key
     uint32_t delay_ms = 0;
 
-    void add(machine::KeyWord key) {
-        keys.push_back(ScriptedKey{key, timed, delay_ms});
+    void add(machine::KeyWord key, bool ctrl_break = false) {
+        keys.push_back(ScriptedKey{key, timed, delay_ms, ctrl_break});
         timed = false;
         delay_ms = 0;
     }
@@ -51,7 +51,7 @@ bool parse_number(std::string_view digits, int base, uint32_t& value) {
     return ec == std::errc() && end == digits.data() + digits.size();
 }
 
-// {Name} | {0xHHHH} | {wait N}; `open` is the position of the brace.
+// {Name} | {0xHHHH} | {wait N} | {Ctrl-Break}; `open` is the position of the brace.
 bool read_braced(ScriptReader& r, size_t open) {
     size_t close = r.text.find('}', open + 1);
     if (close == std::string_view::npos) return r.fail(open, "missing } after {");
@@ -72,6 +72,10 @@ bool read_braced(ScriptReader& r, size_t open) {
             return r.fail(open, "bad key word {" + std::string(inside) + "}");
         }
         r.add(machine::KeyWord(word));
+        return true;
+    }
+    if (names_match(inside, "Ctrl-Break")) {
+        r.add(0, true);
         return true;
     }
     std::optional<machine::KeyWord> key = key_by_name(inside);
@@ -101,7 +105,7 @@ bool read_utf8(ScriptReader& r) {
 
 }  // namespace
 
-// script: { char | "{{" | "{" name "}" | "{0x" hex "}" | "{wait " ms "}" }
+// script: { char | "{{" | "{" name "}" | "{0x" hex "}" | "{wait " ms "}" | "{Ctrl-Break}" }
 std::optional<std::vector<ScriptedKey>> parse_key_script(std::string_view script,
                                                          std::string& error) {
     ScriptReader r{script, 0, error, {}, false, 0};

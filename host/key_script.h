@@ -13,12 +13,14 @@ namespace host {
 
 struct ScriptedKey {
     machine::KeyWord key = 0;
-    bool timed = false;     // a {wait N} came before it
-    uint32_t delay_ms = 0;  // N of that {wait N}: typed N ms after the previous key was taken
+    bool timed = false;       // a {wait N} came before it
+    uint32_t delay_ms = 0;    // N of that {wait N}: typed N ms after the previous key was taken
+    bool ctrl_break = false;  // {Ctrl-Break}: no key word, the BIOS break flag instead
 };
 
 // Every character stands for its key, a line feed for Enter, `{Name}` for a named key,
-// `{0x2E03}` for a raw key word, `{{` for a brace and `{wait N}` for a pause. On a bad script
+// `{0x2E03}` for a raw key word, `{{` for a brace, `{wait N}` for a pause and `{Ctrl-Break}` for
+// the break that DOS acts on at its next key check. On a bad script
 // returns nothing and sets `error` to a message that names the position.
 std::optional<std::vector<ScriptedKey>> parse_key_script(std::string_view script,
                                                          std::string& error);

@@ -148,6 +148,22 @@ TEST(HeadlessDeathTest, ExhaustedScriptWritesTheDumpsAndEndsWithStatus0) {
     EXPECT_EQ(text.str().substr(0, 3), "hi\n");
 }
 
+// A program that only checks the keyboard through DOS, counting its checks on stderr.
+[[noreturn]] void check_through_dos(const std::string& keys) {
+    start(keys);
+    for (int checks = 1;; ++checks) {
+        machine::dos_key_check();
+        std::fprintf(stderr, "check %d\n", checks);
+    }
+}
+
+// Ctrl-Break leaves no key to read; DOS notices it at the first check once its time has come
+// (20 empty checks of a millisecond each).
+TEST(HeadlessDeathTest, CtrlBreakEndsTheRunAtTheNextDosKeyCheck) {
+    EXPECT_EXIT(check_through_dos("{wait 20}{Ctrl-Break}"), testing::ExitedWithCode(0),
+                "check 20\n$");
+}
+
 TEST(HeadlessDeathTest, BadScriptEndsWithStatus2) {
     EXPECT_EXIT(start("ok{Nope}"), testing::ExitedWithCode(2),
                 "key script, line 1, column 3: unknown key \\{Nope\\}");

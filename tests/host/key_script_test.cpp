@@ -21,7 +21,8 @@ struct ScriptCase {
 bool same_keys(const std::vector<ScriptedKey>& a, const std::vector<ScriptedKey>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i].key != b[i].key || a[i].timed != b[i].timed || a[i].delay_ms != b[i].delay_ms) {
+        if (a[i].key != b[i].key || a[i].timed != b[i].timed || a[i].delay_ms != b[i].delay_ms ||
+            a[i].ctrl_break != b[i].ctrl_break) {
             return false;
         }
     }
@@ -32,6 +33,7 @@ std::string describe(const std::vector<ScriptedKey>& keys) {
     std::ostringstream out;
     for (const ScriptedKey& key : keys) {
         out << std::hex << key.key;
+        if (key.ctrl_break) out << "break";
         if (key.timed) out << "@" << std::dec << key.delay_ms;
         out << " ";
     }
@@ -63,6 +65,7 @@ TEST(KeyScript, ScriptsGiveTheirKeyWords) {
         {"{wait 10}{wait 20}x{F1}", {{0x2D78, true, 30}, {0x3B00}}},
         {"{WAIT 0}x", {{0x2D78, true, 0}}},
         {"a{wait 100}", {{0x1E61}}},
+        {"{Ctrl-Break}{wait 5}{ctrl-break}", {{0, false, 0, true}, {0, true, 5, true}}},
         // Characters beyond ASCII are typed as their code page 437 codes.
         {"\xC3\xA9\xE2\x95\x94", {{0x0082}, {0x00C9}}},
     };
