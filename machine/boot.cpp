@@ -37,7 +37,7 @@ void write_rom(uint8_t machine_id) {
 }  // namespace
 
 void boot(const MachineConfig& config) {
-    memory().bytes.fill(0);
+    clear_memory();
     for (unsigned vector = 0; vector < 256; ++vector) {
         set_vector(uint8_t(vector), rom::segment, dummy_handler);
     }

@@ -1,5 +1,7 @@
 #include "machine/memory.h"
 
+#include <sys/mman.h>
+
 #include <cstring>
 
 namespace machine {
@@ -10,6 +12,13 @@ AddressSpace address_space;
 
 AddressSpace& memory() {
     return address_space;
+}
+
+// The address space is a zero-initialised static made of whole pages: discarding its pages gives
+// zero-filled ones on the next touch, and pages not yet touched stay unallocated.
+void clear_memory() {
+    if (madvise(address_space.bytes.data(), memory_size, MADV_DONTNEED) != 0)
+        address_space.bytes.fill(0);
 }
 
 uint8_t read_linear(uint32_t address) {
@@ -44,9 +53,16 @@ uint8_t* contiguous(uint16_t segment, uint16_t offset, uint32_t count) {
     return address_space.bytes.data() + start;
 }
 
-// Forward byte order, so an overlapping copy behaves like REP MOVSB.
+// Forward byte order, so an overlapping copy behaves like REP MOVSB: a destination that starts
+// inside the source repeats the bytes before it, which memmove would not do.
 void copy_far(uint16_t dest_segment, uint16_t dest_offset, uint16_t src_segment,
               uint16_t src_offset, uint32_t count) {
+    uint8_t* dest = contiguous(dest_segment, dest_offset, count);
+    const uint8_t* src = contiguous(src_segment, src_offset, count);
+    if (dest != nullptr && src != nullptr && (dest <= src || dest >= src + count)) {
+        std::memmove(dest, src, count);
+        return;
+    }
     for (uint32_t i = 0; i < count; ++i) {
         write_byte(dest_segment, uint16_t(dest_offset + i),
                    read_byte(src_segment, uint16_t(src_offset + i)));

@@ -12,11 +12,15 @@ constexpr uint32_t address_mask = memory_size - 1;
 
 // Physical memory. Video memory (A000, B000, B800), the BIOS data area and the ROM are all plain
 // bytes here, so peeks, pokes, far copies and machine code see what they would see on a PC.
-struct AddressSpace {
+// Page-aligned, so that clearing can hand whole pages back to the host (see clear_memory).
+struct alignas(4096) AddressSpace {
     std::array<uint8_t, memory_size> bytes{};
 };
 
 AddressSpace& memory();
+// Sets every byte to 0. Pages never written cost nothing, so a fresh process starts without
+// touching the 1 MiB.
+void clear_memory();
 
 constexpr uint32_t linear(uint16_t segment, uint16_t offset) {
     return ((uint32_t{segment} << 4) + offset) & address_mask;

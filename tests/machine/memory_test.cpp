@@ -6,6 +6,7 @@
 #include "machine/bios_data.h"
 #include "machine/fonts.h"
 #include "machine/memory.h"
+#include "machine/ports.h"
 
 using namespace machine;
 
@@ -82,4 +83,30 @@ TEST_F(MemoryTest, RomHoldsIdentificationAndCharacterPatterns) {
         EXPECT_EQ(read_byte(rom::segment, uint16_t(rom::font_8x8_high + (0xDB - 128) * 8 + row)),
                   cp437_8x8[0xDB][row]);
     }
+}
+
+TEST_F(MemoryTest, OverlappingFarCopyDownwardsMovesEveryByte) {
+    const uint8_t seed[6] = {1, 2, 3, 4, 5, 6};
+    copy_to_far(0x5000, 2, seed, 6);
+    copy_far(0x5000, 0, 0x5000, 2, 6);
+    for (uint16_t i = 0; i < 6; ++i)
+        EXPECT_EQ(read_byte(0x5000, i), seed[i]) << i;
+}
+
+uint8_t answer_5a(uint16_t) {
+    return 0x5A;
+}
+
+TEST_F(MemoryTest, BootingAgainClearsMemoryAndTheDevicesAddedSince) {
+    fill_far(0x1000, 0, 0xEE, 0x8000);
+    write_byte(0x9000, 0xFFFF, 0x12);
+    register_port(0x02F0, answer_5a, nullptr);
+    ASSERT_EQ(port_in(0x02F0), 0x5A);
+    boot_with(Adapter::vga);
+    EXPECT_EQ(read_byte(0x1000, 0), 0);
+    EXPECT_EQ(read_byte(0x1000, 0x7FFF), 0);
+    EXPECT_EQ(read_byte(0x9000, 0xFFFF), 0);
+    EXPECT_EQ(port_in(0x02F0), 0xFF);
+    EXPECT_EQ(read_byte(rom::segment, rom::machine_id), rom::default_machine_id);
+    EXPECT_EQ(read_word(bios_data::segment, bios_data::lpt1_base_port), 0x0378);
 }
