@@ -89,6 +89,10 @@ void write_mode_data(const VideoModeInfo& info, Adapter adapter, bool keep_memor
     }
 }
 
+// The entry of video().mode on video().adapter, kept by set_video_mode: every character written
+// asks for it.
+const VideoModeInfo* mode_now = &modes[3];
+
 }  // namespace
 
 const VideoModeInfo* find_video_mode(uint8_t mode, Adapter adapter) {
@@ -99,8 +103,7 @@ const VideoModeInfo* find_video_mode(uint8_t mode, Adapter adapter) {
 }
 
 const VideoModeInfo& current_mode_info() {
-    const VideoModeInfo* info = find_video_mode(video().mode, video().adapter);
-    return info != nullptr ? *info : modes[3];
+    return *mode_now;
 }
 
 uint8_t page_count(const VideoModeInfo& info, Adapter adapter) {
@@ -124,6 +127,7 @@ void set_video_mode(uint8_t mode) {
     const VideoModeInfo* info = find_video_mode(uint8_t(mode & ~keep_memory_bit), state.adapter);
     if (info == nullptr) return;
     state.mode = info->mode;
+    mode_now = info;
     state.mode_control = decode_mode_control(info->mode_control);
     state.attribute_mode = AttributeMode{};
     uint16_t cursor = info->monochrome ? mono_cursor : colour_cursor;

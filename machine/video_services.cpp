@@ -41,6 +41,23 @@ void place_hardware_cursor() {
         uint16_t(state.crtc.start_address + cell.row * info.columns + cell.column);
 }
 
+// Writes `count` cells from `offset` on; the offset wraps within the segment.
+void fill_cells(uint16_t segment, uint16_t offset, uint8_t character, bool with_attribute,
+                uint8_t attribute, uint16_t count) {
+    if (uint8_t* cells = contiguous(segment, offset, uint32_t{count} * 2)) {
+        for (uint16_t i = 0; i < count; ++i) {
+            cells[2 * i] = character;
+            if (with_attribute) cells[2 * i + 1] = attribute;
+        }
+        return;
+    }
+    for (uint16_t i = 0; i < count; ++i) {
+        uint16_t at = uint16_t(offset + 2 * i);
+        write_byte(segment, at, character);
+        if (with_attribute) write_byte(segment, uint16_t(at + 1), attribute);
+    }
+}
+
 // Copies row `from` of a window onto row `to`, or blanks row `to` when from is past the window.
 void move_window_row(uint8_t to, int from, uint8_t left, uint8_t right, uint8_t attribute,
                      bool blank) {
@@ -49,9 +66,7 @@ void move_window_row(uint8_t to, int from, uint8_t left, uint8_t right, uint8_t 
     uint16_t dest = cell_offset(page, to, left);
     uint32_t bytes = uint32_t(right - left + 1) * 2;
     if (blank) {
-        for (uint32_t i = 0; i < bytes; i += 2) {
-            write_word(info.segment, uint16_t(dest + i), uint16_t(attribute << 8 | ' '));
-        }
+        fill_cells(info.segment, dest, ' ', true, attribute, uint16_t(bytes / 2));
         return;
     }
     copy_far(info.segment, dest, info.segment, cell_offset(page, uint8_t(from), left), bytes);
@@ -88,12 +103,8 @@ void write_cells(uint8_t page, uint8_t character, bool with_attribute, uint8_t a
     const VideoModeInfo& info = current_mode_info();
     if (info.kind != ModeKind::text || !valid_page(page)) return;
     Cell cell = cursor_of(page);
-    uint16_t offset = cell_offset(page, cell.row, cell.column);
-    for (uint16_t i = 0; i < count; ++i) {
-        uint16_t at = uint16_t(offset + 2 * i);
-        write_byte(info.segment, at, character);
-        if (with_attribute) write_byte(info.segment, uint16_t(at + 1), attribute);
-    }
+    fill_cells(info.segment, cell_offset(page, cell.row, cell.column), character, with_attribute,
+               attribute, count);
     note_activity();
 }
 
