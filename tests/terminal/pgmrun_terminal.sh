@@ -60,6 +60,7 @@ spaced() { echo "$1" | sed 's/./& /g; s/ $//'; }
 
 start "$(spaced Welcome)" LESSON
 wait_for "$(spaced 'Colours: red green blue yellow')" || fail "the colour line"
+wait_for "$(spaced 'PC characters:')   ╔═══╗   ░░▒▒▓▓██  α ß π Σ   é £" || fail "the lesson's glyphs"
 if [ "$term" != xterm ]; then
     tmx capture-pane -p -e -t t | head -1 | grep -q '48;5;19m' || fail "blue banner"
     tmx capture-pane -p -e -t t | grep -q '38;5;203m' || fail "light red text"
