@@ -120,11 +120,14 @@ void reset_video(Adapter adapter) {
     set_video_mode(adapter == Adapter::mono ? 0x07 : 0x03);
 }
 
-// A mode the adapter does not provide is ignored, as the BIOS leaves the screen alone then.
+// A colour adapter ignores a mode it does not provide, as its BIOS leaves the screen alone then.
+// The monochrome adapter has one mode: the PC's BIOS sets mode 7 whatever mode is asked for, so
+// a program's mode set still clears the screen.
 void set_video_mode(uint8_t mode) {
     VideoState& state = video();
     bool keep_memory = (mode & keep_memory_bit) != 0;
-    const VideoModeInfo* info = find_video_mode(uint8_t(mode & ~keep_memory_bit), state.adapter);
+    uint8_t wanted = state.adapter == Adapter::mono ? 0x07 : uint8_t(mode & ~keep_memory_bit);
+    const VideoModeInfo* info = find_video_mode(wanted, state.adapter);
     if (info == nullptr) return;
     state.mode = info->mode;
     mode_now = info;

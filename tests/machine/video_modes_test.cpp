@@ -128,8 +128,8 @@ TEST_F(VideoModeTest, ModesTheAdapterLacksAreIgnored) {
         uint8_t mode;
     };
     const Case cases[] = {
-        {Adapter::cga, 7},    {Adapter::cga, 0x0D}, {Adapter::mono, 3},
-        {Adapter::ega, 0x13}, {Adapter::vga, 0x14}, {Adapter::ega, 7},
+        {Adapter::cga, 7},    {Adapter::cga, 0x0D}, {Adapter::ega, 0x13},
+        {Adapter::vga, 0x14}, {Adapter::ega, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << adapter_name(c.adapter) << " mode " << int(c.mode));
@@ -163,5 +163,26 @@ TEST_F(VideoModeTest, GraphicsModesSetTheDataAreaAndClearTheirMemory) {
         EXPECT_EQ(data_word(bd::video_columns), c.columns);
         EXPECT_EQ(read_byte(c.segment, 0x1234), 0);
         EXPECT_FALSE(text_view().text_mode);
+    }
+}
+
+// Whatever mode a program asks the monochrome adapter for, it gets mode 7 set afresh.
+TEST_F(VideoModeTest, MonochromeAdapterSetsModeSevenForEveryMode) {
+    for (uint8_t mode : {0x00, 0x03, 0x04, 0x07, 0x13, 0x83}) {
+        SCOPED_TRACE(testing::Message() << "mode " << int(mode));
+        boot_with(Adapter::mono);
+        write_word(mono_segment, 0x0100, 0x7041);
+        set_cursor_position(0, 5, 6);
+        set_cursor_shape(0x20, 0);
+        set_video_mode(mode);
+        EXPECT_EQ(data_byte(bd::video_mode), 7);
+        EXPECT_EQ(data_word(bd::video_columns), 80);
+        EXPECT_EQ(data_word(bd::cursor_positions), 0);
+        EXPECT_EQ(data_word(bd::cursor_shape), 0x0B0C);
+        EXPECT_EQ(read_word(mono_segment, 0x0100), mode & 0x80 ? 0x7041 : 0x0720);
+        TextView view = text_view();
+        EXPECT_TRUE(view.text_mode);
+        EXPECT_EQ(view.segment, mono_segment);
+        EXPECT_TRUE(view.cursor_visible);
     }
 }
