@@ -65,6 +65,13 @@ if [ "$term" != xterm ]; then
     tmx capture-pane -p -e -t t | head -1 | grep -q '48;5;19m' || fail "blue banner"
     tmx capture-pane -p -e -t t | grep -q '38;5;203m' || fail "light red text"
 fi
+# Waiting at the answer prompt sleeps: no more than a few ticks of CPU in a second.
+wait_for "$(spaced 'What is 2 + 2?')" || fail "the question"
+pid=$(pgmrun_pid)
+before=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+sleep 1
+ticks=$(($(awk '{ print $14 + $15 }' "/proc/$pid/stat") - before))
+[ "$ticks" -le 3 ] || fail "waiting for an answer used $ticks CPU ticks in a second"
 tmx send-keys -t t 4 Enter
 wait_for "$(spaced 'Right!')" || fail "the answer matched"
 tmx send-keys -t t x
@@ -102,6 +109,16 @@ expect_restored 0 "after a handed-over program"
 feed="cat HANDED.TXT | " start "$(spaced 'Handed over')" 123 0 500
 kill -TERM "$(pgmrun_pid)"
 expect_restored 143 "after SIGTERM to a handed-over program"
+
+# With standard output going to a file the screen is on the terminal, the key word in the file.
+start "$(spaced Welcome)" LESSON ">OUT.TXT"
+tmx send-keys -t t 5 Enter
+wait_for "$(spaced 'Not quite')" || fail "the answer with standard output in a file"
+tmx send-keys -t t x
+wait_for "$(spaced 'op code error')" || fail "the error prompt with standard output in a file"
+tmx send-keys -t t C-c
+expect_restored 0 "after Ctrl-C with standard output in a file"
+[ "$(cat "$work/OUT.TXT")" = "2e03," ] || fail "the key word of Ctrl-C in the file"
 
 # Line and block characters fill both halves of a double-width cell.
 start "╔═════╗   ░░▒▒▓▓██  é £" GLYPHS
