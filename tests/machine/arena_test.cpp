@@ -82,3 +82,18 @@ TEST_F(ArenaTest, ADamagedChainRefusesInsteadOfWandering) {
     EXPECT_EQ(alloc_paragraphs(1), 0);
     EXPECT_FALSE(free_paragraphs(a));
 }
+
+// The last block freed joins the free rest of the arena, which stays the chain's 'Z' block.
+TEST_F(ArenaTest, FreeingTheLastBlockJoinsTheFreeRestAsTheLastBlock) {
+    uint16_t a = alloc_paragraphs(0x100);
+    uint16_t b = alloc_paragraphs(0x200);
+    ASSERT_TRUE(free_paragraphs(b));
+    EXPECT_EQ(read_byte(b - 1, 0), 'Z');
+    EXPECT_EQ(read_word(b - 1, 3), whole_arena - 0x100 - 1);
+    EXPECT_EQ(largest_free_block(), whole_arena - 0x100 - 1);
+    EXPECT_EQ(alloc_paragraphs(whole_arena - 0x100 - 1), b) << "the whole rest in one piece";
+    EXPECT_EQ(alloc_paragraphs(0), 0) << "nothing is left, not even for an empty block";
+    EXPECT_TRUE(free_paragraphs(a));
+    EXPECT_EQ(alloc_paragraphs(0), a) << "an empty block still gets a segment";
+    EXPECT_EQ(block_size(a), 0);
+}
