@@ -49,8 +49,11 @@ constexpr double tick_ms = double(machine::ms_per_day) / machine::ticks_per_day;
 }
 
 // The calling program's text arrives on standard input; it is put where the calling program
-// said it lies, so that the copy below sees the same bytes.
+// said it lies, so that the copy below sees the same bytes. A terminal on standard input hands
+// nothing over (the numbers were typed at a prompt): memory stays as it is rather than the
+// start waiting for keys.
 void receive_handed_over_text(uint16_t segment, uint16_t offset, uint16_t length) {
+    if (::isatty(STDIN_FILENO)) return;
     std::vector<uint8_t> text(length);
     size_t count = 0;
     while (count < text.size()) {

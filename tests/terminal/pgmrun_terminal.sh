@@ -109,6 +109,9 @@ expect_restored 0 "after a handed-over program"
 feed="cat HANDED.TXT | " start "$(spaced 'Handed over')" 123 0 500
 kill -TERM "$(pgmrun_pid)"
 expect_restored 143 "after SIGTERM to a handed-over program"
+# Typed at the shell, the three numbers find nothing handed over: the run ends at once.
+start "EXITED" 123 0 500
+expect_restored 0 "after a hand-over from the terminal"
 
 # With standard output going to a file the screen is on the terminal, the key word in the file.
 start "$(spaced Welcome)" LESSON ">OUT.TXT"
