@@ -62,8 +62,11 @@ void clear_video_memory(const VideoModeInfo& info, Adapter adapter) {
         fill_far(info.segment, 0, 0, span);
         return;
     }
+    // Text pages never reach past their segment, so they are one piece of memory.
+    uint8_t* cells = contiguous(info.segment, 0, span);
     for (uint32_t offset = 0; offset < span; offset += 2) {
-        write_word(info.segment, uint16_t(offset), blank_cell);
+        cells[offset] = uint8_t(blank_cell);
+        cells[offset + 1] = uint8_t(blank_cell >> 8);
     }
 }
 
