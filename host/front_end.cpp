@@ -18,6 +18,8 @@ void start_front_end(const HostOptions& options) {
     machine::set_printer_sink(options.printer_file);
     if (options.headless) {
         install_headless(options);
+    } else if (options.window) {
+        install_window(options);
     } else {
         install_terminal(options);
     }

@@ -16,6 +16,7 @@ bool parse_date_text(std::string_view text, machine::Date& date);
 
 void install_headless(const HostOptions& options);
 void install_terminal(const HostOptions& options);
+void install_window(const HostOptions& options);
 
 // The displayed text page as --screen and --screen-attr write it.
 std::string screen_text_dump(const machine::TextView& view);

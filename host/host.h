@@ -10,6 +10,8 @@ namespace host {
 
 struct HostOptions {
     bool headless = false;
+    bool window = false;           // --window: an SDL window instead of the terminal
+    std::string program_name;      // the program's name, for the window's title
     std::string keys;              // --keys TEXT
     std::string keys_file;         // --keys-file FILE
     std::string screen_file;       // --screen FILE

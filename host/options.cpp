@@ -24,6 +24,10 @@ bool set_headless(HostOptions& o, const std::string&) {
     o.headless = true;
     return true;
 }
+bool set_window(HostOptions& o, const std::string&) {
+    o.window = true;
+    return true;
+}
 bool set_no_sound(HostOptions& o, const std::string&) {
     o.sound = false;
     return true;
@@ -81,6 +85,7 @@ bool set_date_text(HostOptions& o, const std::string& v) {
 
 const HostOption host_options[] = {
     {"headless", nullptr, "no terminal: keys from a script, virtual clock", set_headless},
+    {"window", nullptr, "show the screen in a window of its own", set_window},
     {"keys", "TEXT", "key script to type (headless)", set_keys},
     {"keys-file", "FILE", "key script read from FILE, typed before --keys", set_keys_file},
     {"screen", "FILE", "at the end, write the displayed text page to FILE", set_screen},
@@ -193,6 +198,7 @@ bool parse_date_text(std::string_view text, machine::Date& date) {
 std::vector<std::string> parse_host_options(int argc, char** argv, const ProgramInfo& info,
                                             HostOptions& options) {
     std::vector<std::string> rest;
+    options.program_name = info.name;
     bool options_ended = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -242,6 +248,8 @@ std::vector<std::string> parse_host_options(int argc, char** argv, const Program
     if (!options.headless && (!options.keys.empty() || !options.keys_file.empty())) {
         option_error(info, "--keys and --keys-file need --headless");
     }
+    if (options.headless && options.window)
+        option_error(info, "--window and --headless exclude each other");
     return rest;
 }
 

@@ -1,0 +1,228 @@
+#include "host/window.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/audio.h"
+#include "host/front_end.h"
+#include "machine/clock.h"
+#include "machine/host_link.h"
+#include "machine/keyboard.h"
+#include "machine/printer.h"
+
+namespace host {
+
+namespace {
+
+using HostClock = std::chrono::steady_clock;
+
+// The PC's blink rates at 60 frames a second: the cursor changes every 8 frames, blinking
+// characters every 16.
+constexpr int cursor_blink_ms = 8 * 1000 / 60;
+constexpr int character_blink_ms = 16 * 1000 / 60;
+constexpr auto poll_interval = std::chrono::milliseconds(1);
+// The window opens at the largest whole multiple of the picture that fills no more than this
+// share of the screen.
+constexpr double screen_share = 0.8;
+constexpr int default_scale = 2;
+
+struct WindowState {
+    HostOptions options;
+    bool started = false;
+    bool shut_down = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int texture_width = 0;
+    int texture_height = 0;
+    window::Picture picture{};
+    HostClock::time_point started_at{};
+    HostClock::time_point last_poll{};
+    // The text event SDL sends after a key press that already gave its key word.
+    bool swallow_text = false;
+};
+
+WindowState win;
+
+int elapsed_ms() {
+    return int(
+        std::chrono::duration_cast<std::chrono::milliseconds>(HostClock::now() - win.started_at)
+            .count() %
+        INT_MAX);
+}
+
+window::BlinkPhase blink_phase() {
+    int ms = elapsed_ms();
+    return window::BlinkPhase{(ms / character_blink_ms) % 2 == 0, (ms / cursor_blink_ms) % 2 == 0};
+}
+
+// Until the next change of either blink.
+int ms_to_next_blink() {
+    int ms = elapsed_ms();
+    int cursor = cursor_blink_ms - ms % cursor_blink_ms;
+    int characters = character_blink_ms - ms % character_blink_ms;
+    return std::min(cursor, characters);
+}
+
+void window_shutdown() {
+    if (win.shut_down) return;
+    win.shut_down = true;
+    machine::printer_flush();
+    write_screen_dumps(win.options);
+    audio::close();
+    if (win.texture != nullptr) SDL_DestroyTexture(win.texture);
+    if (win.renderer != nullptr) SDL_DestroyRenderer(win.renderer);
+    if (win.window != nullptr) SDL_DestroyWindow(win.window);
+    win.texture = nullptr;
+    win.renderer = nullptr;
+    win.window = nullptr;
+    if (win.started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+[[noreturn]] void cannot_open(const char* what) {
+    std::fprintf(stderr, "cannot open a window (%s: %s)\n", what, SDL_GetError());
+    std::exit(1);
+}
+
+int initial_scale(int width, int height) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0 || width <= 0 || height <= 0) {
+        return default_scale;
+    }
+    int scale = int(std::min(bounds.w * screen_share / width, bounds.h * screen_share / height));
+    return std::max(1, scale);
+}
+
+void start_window() {
+    if (win.started || win.shut_down) return;
+    // Without a display SDL would fall back to a window nobody sees; asked for, that is fine.
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+        std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        std::fprintf(stderr, "cannot open a window (no display)\n");
+        std::exit(1);
+    }
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) cannot_open("video");
+    win.started = true;
+    std::atexit(window_shutdown);
+    window::draw_text_page(machine::text_view(), window::glyph_lines(machine::video().adapter),
+                           blink_phase(), win.picture);
+    int scale = initial_scale(win.picture.width, win.picture.height);
+    win.window = SDL_CreateWindow(win.options.program_name.c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                  SDL_WINDOWPOS_UNDEFINED, win.picture.width * scale,
+                                  win.picture.height * scale, SDL_WINDOW_RESIZABLE);
+    if (win.window == nullptr) cannot_open("window");
+    win.renderer = SDL_CreateRenderer(win.window, -1, 0);
+    if (win.renderer == nullptr) cannot_open("renderer");
+}
+
+void present_picture() {
+    window::draw_text_page(machine::text_view(), window::glyph_lines(machine::video().adapter),
+                           blink_phase(), win.picture);
+    if (win.texture == nullptr || win.texture_width != win.picture.width ||
+        win.texture_height != win.picture.height) {
+        if (win.texture != nullptr) SDL_DestroyTexture(win.texture);
+        win.texture =
+            SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                              win.picture.width, win.picture.height);
+        win.texture_width = win.picture.width;
+        win.texture_height = win.picture.height;
+    }
+    if (win.texture == nullptr) return;
+    SDL_UpdateTexture(win.texture, nullptr, win.picture.pixels.data(),
+                      win.picture.width * int(sizeof(uint32_t)));
+    SDL_RenderClear(win.renderer);
+    SDL_RenderCopy(win.renderer, win.texture, nullptr, nullptr);
+    SDL_RenderPresent(win.renderer);
+}
+
+void window_present() {
+    start_window();
+    if (win.renderer != nullptr) present_picture();
+    audio::feed();
+}
+
+void handle_event(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            win.swallow_text = window::key_pressed(event.key.keysym);
+            break;
+        case SDL_TEXTINPUT:
+            if (!win.swallow_text) window::text_typed(event.text.text);
+            win.swallow_text = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                present_picture();
+            }
+            break;
+        case SDL_QUIT:
+            // Closing the window ends the program, as switching the PC off would.
+            machine::terminate(0);
+        default:
+            break;
+    }
+}
+
+void handle_pending_events() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        handle_event(event);
+}
+
+void window_poll(bool) {
+    if (!win.started || win.shut_down) return;
+    auto now = HostClock::now();
+    if (now - win.last_poll < poll_interval) return;
+    win.last_poll = now;
+    audio::feed();
+    handle_pending_events();
+}
+
+void window_wait(uint64_t deadline_ms, bool wake_on_key) {
+    window_present();
+    for (;;) {
+        if (wake_on_key && machine::ring_has_key()) return;
+        uint64_t now = machine::clock_now_ms();
+        if (now >= deadline_ms) return;
+        audio::feed();
+        int timeout_ms = int(std::min<uint64_t>(deadline_ms - now, uint64_t(ms_to_next_blink())));
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, audio::sleep_limit_ms(timeout_ms)) != 0) {
+            handle_event(event);
+            handle_pending_events();
+        }
+        // The blinking goes on while the program waits.
+        present_picture();
+    }
+}
+
+// A command run by the program keeps the terminal the window was started from.
+void window_nothing() {}
+
+void window_resume() {
+    if (win.renderer != nullptr) present_picture();
+}
+
+}  // namespace
+
+void install_window(const HostOptions& options) {
+    win = WindowState{};
+    win.options = options;
+    win.started_at = HostClock::now();
+    if (options.sound) audio::enable();
+    machine::HostLink& link = machine::host_link();
+    link.present = window_present;
+    link.poll_input = window_poll;
+    link.wait = window_wait;
+    link.shutdown = window_shutdown;
+    link.suspend = window_nothing;
+    link.resume = window_resume;
+}
+
+}  // namespace host

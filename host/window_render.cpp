@@ -1,0 +1,112 @@
+#include <algorithm>
+#include <string_view>
+
+#include "host/text_look.h"
+#include "host/window.h"
+#include "machine/fonts.h"
+#include "machine/memory.h"
+
+namespace host::window {
+
+namespace {
+
+constexpr int glyph_width = 8;
+constexpr uint8_t message_attribute = 0x07;
+constexpr std::string_view graphics_message =
+    "The program shows a graphics mode, which this window cannot show.";
+
+uint8_t glyph_row(uint8_t ch, int lines, int line) {
+    switch (lines) {
+        case 8:
+            return machine::cp437_8x8[ch][line];
+        case 14:
+            return machine::cp437_8x14[ch][line];
+        default:
+            return machine::cp437_8x16[ch][line];
+    }
+}
+
+// A cell at (x, y) of the picture: the glyph's set bits in the foreground, `cursor` lines (first
+// and last, inclusive; first > last for none) and `underline` filled.
+struct CellPaint {
+    uint8_t ch = 0;
+    TextLook look{};
+    bool glyph_shown = true;
+    int cursor_first = 1;
+    int cursor_last = 0;
+};
+
+void paint_cell(Picture& picture, int x, int y, int scale_x, int lines, const CellPaint& cell) {
+    uint32_t fg = pc_rgb[cell.look.fg];
+    uint32_t bg = pc_rgb[cell.look.bg];
+    for (int line = 0; line < lines; ++line) {
+        uint8_t bits = cell.glyph_shown ? glyph_row(cell.ch, lines, line) : 0;
+        if (cell.glyph_shown && cell.look.underline && line == lines - 2) bits = 0xFF;
+        if (line >= cell.cursor_first && line <= cell.cursor_last) bits = 0xFF;
+        uint32_t* out = &picture.pixels[size_t(y + line) * size_t(picture.width) + size_t(x)];
+        for (int column = 0; column < glyph_width; ++column) {
+            uint32_t colour = (bits & (0x80 >> column)) ? fg : bg;
+            for (int i = 0; i < scale_x; ++i)
+                *out++ = colour;
+        }
+    }
+}
+
+void draw_message(int lines, Picture& picture) {
+    picture.width = 80 * glyph_width;
+    picture.height = 25 * lines;
+    picture.pixels.assign(size_t(picture.width) * size_t(picture.height), pc_rgb[0]);
+    CellPaint cell;
+    cell.look = text_look(message_attribute, false, false);
+    for (size_t i = 0; i < graphics_message.size(); ++i) {
+        cell.ch = uint8_t(graphics_message[i]);
+        paint_cell(picture, int(i) * glyph_width, 0, 1, lines, cell);
+    }
+}
+
+}  // namespace
+
+int glyph_lines(machine::Adapter adapter) {
+    switch (adapter) {
+        case machine::Adapter::cga:
+            return 8;
+        case machine::Adapter::mono:
+        case machine::Adapter::ega:
+            return 14;
+        default:
+            return 16;
+    }
+}
+
+void draw_text_page(const machine::TextView& view, int lines, BlinkPhase phase, Picture& picture) {
+    if (!view.text_mode) {
+        draw_message(lines, picture);
+        return;
+    }
+    int scale_x = view.columns <= 40 ? 2 : 1;
+    picture.width = view.columns * glyph_width * scale_x;
+    picture.height = view.rows * lines;
+    picture.pixels.resize(size_t(picture.width) * size_t(picture.height));
+    // The cursor's lines count in the adapter's own cell height.
+    int cursor_first = view.cursor_start * lines / view.cell_lines;
+    int cursor_last = std::min(lines, (view.cursor_end + 1) * lines / view.cell_lines) - 1;
+    for (int row = 0; row < view.rows; ++row) {
+        for (int column = 0; column < view.columns; ++column) {
+            uint32_t offset = view.start_offset + (uint32_t(row) * view.columns + column) * 2;
+            CellPaint cell;
+            cell.ch = machine::read_byte(view.segment, uint16_t(offset));
+            uint8_t attr = machine::read_byte(view.segment, uint16_t(offset + 1));
+            cell.look = text_look(attr, view.monochrome, view.blink);
+            cell.glyph_shown = !cell.look.blink || phase.characters_shown;
+            bool cursor_here = view.cursor_visible && phase.cursor_shown &&
+                               row == view.cursor_row && column == view.cursor_column;
+            if (cursor_here) {
+                cell.cursor_first = cursor_first;
+                cell.cursor_last = cursor_last;
+            }
+            paint_cell(picture, column * glyph_width * scale_x, row * lines, scale_x, lines, cell);
+        }
+    }
+}
+
+}  // namespace host::window
