@@ -24,6 +24,7 @@ using HostClock = std::chrono::steady_clock;
 constexpr int cursor_blink_ms = 8 * 1000 / 60;
 constexpr int character_blink_ms = 16 * 1000 / 60;
 constexpr auto poll_interval = std::chrono::milliseconds(1);
+constexpr auto present_interval = std::chrono::microseconds(1000000 / 60);
 // The window opens at the largest whole multiple of the picture that fills no more than this
 // share of the screen.
 constexpr double screen_share = 0.8;
@@ -41,6 +42,8 @@ struct WindowState {
     window::Picture picture{};
     HostClock::time_point started_at{};
     HostClock::time_point last_poll{};
+    HostClock::time_point last_present{};
+    window::BlinkPhase shown_phase{};
     // The text event SDL sends after a key press that already gave its key word.
     bool swallow_text = false;
 };
@@ -121,8 +124,10 @@ void start_window() {
 }
 
 void present_picture() {
+    win.last_present = HostClock::now();
+    win.shown_phase = blink_phase();
     window::draw_text_page(machine::text_view(), window::glyph_lines(machine::video().adapter),
-                           blink_phase(), win.picture);
+                           win.shown_phase, win.picture);
     if (win.texture == nullptr || win.texture_width != win.picture.width ||
         win.texture_height != win.picture.height) {
         if (win.texture != nullptr) SDL_DestroyTexture(win.texture);
@@ -191,14 +196,23 @@ void window_wait(uint64_t deadline_ms, bool wake_on_key) {
         uint64_t now = machine::clock_now_ms();
         if (now >= deadline_ms) return;
         audio::feed();
-        int timeout_ms = int(std::min<uint64_t>(deadline_ms - now, uint64_t(ms_to_next_blink())));
+        uint64_t until_deadline_ms = std::min<uint64_t>(deadline_ms - now, INT_MAX);
+        int timeout_ms = deadline_ms == UINT64_MAX ? -1 : int(until_deadline_ms);
+        // The blinking goes on while the program waits.
+        if (win.picture.blinking) {
+            timeout_ms =
+                timeout_ms < 0 ? ms_to_next_blink() : std::min(timeout_ms, ms_to_next_blink());
+        }
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, audio::sleep_limit_ms(timeout_ms)) != 0) {
             handle_event(event);
             handle_pending_events();
         }
-        // The blinking goes on while the program waits.
-        present_picture();
+        // A stream of events (the mouse moving over the window) is not a picture each.
+        window::BlinkPhase phase = blink_phase();
+        bool blinked = phase.cursor_shown != win.shown_phase.cursor_shown ||
+                       phase.characters_shown != win.shown_phase.characters_shown;
+        if (blinked || HostClock::now() - win.last_present >= present_interval) present_picture();
     }
 }
 

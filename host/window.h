@@ -16,6 +16,7 @@ struct Picture {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels;
+    bool blinking = false;  // the cursor or a character blinks: the picture changes on its own
 };
 
 // Where the blinking things are in their cycle.

@@ -56,6 +56,7 @@ void draw_message(int lines, Picture& picture) {
     picture.width = 80 * glyph_width;
     picture.height = 25 * lines;
     picture.pixels.assign(size_t(picture.width) * size_t(picture.height), pc_rgb[0]);
+    picture.blinking = false;
     CellPaint cell;
     cell.look = text_look(message_attribute, false, false);
     for (size_t i = 0; i < graphics_message.size(); ++i) {
@@ -87,6 +88,7 @@ void draw_text_page(const machine::TextView& view, int lines, BlinkPhase phase, 
     picture.width = view.columns * glyph_width * scale_x;
     picture.height = view.rows * lines;
     picture.pixels.resize(size_t(picture.width) * size_t(picture.height));
+    picture.blinking = view.cursor_visible;
     // The cursor's lines count in the adapter's own cell height.
     int cursor_first = view.cursor_start * lines / view.cell_lines;
     int cursor_last = std::min(lines, (view.cursor_end + 1) * lines / view.cell_lines) - 1;
@@ -98,6 +100,7 @@ void draw_text_page(const machine::TextView& view, int lines, BlinkPhase phase, 
             uint8_t attr = machine::read_byte(view.segment, uint16_t(offset + 1));
             cell.look = text_look(attr, view.monochrome, view.blink);
             cell.glyph_shown = !cell.look.blink || phase.characters_shown;
+            if (cell.look.blink) picture.blinking = true;
             bool cursor_here = view.cursor_visible && phase.cursor_shown &&
                                row == view.cursor_row && column == view.cursor_column;
             if (cursor_here) {

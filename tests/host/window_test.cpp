@@ -125,8 +125,14 @@ TEST(WindowPicture, CursorLinesInTheCellsColourWhileItsBlinkIsOn) {
         EXPECT_EQ(cell_line(on, 8, 16 + line, 8, 0x1F), want) << line;
         EXPECT_EQ(cell_line(off, 8, 16 + line, 8, 0x1F), std::string(8, 'b')) << line;
     }
+    EXPECT_TRUE(on.blinking);
     machine::set_cursor_shape(0x20, 7);  // hidden
-    EXPECT_EQ(cell_line(draw(BlinkPhase{true, true}), 8, 31, 8, 0x1F), std::string(8, 'b'));
+    Picture hidden = draw(BlinkPhase{true, true});
+    EXPECT_EQ(cell_line(hidden, 8, 31, 8, 0x1F), std::string(8, 'b'));
+    // Nothing changes on its own: a wait need not wake up for the blinking.
+    EXPECT_FALSE(hidden.blinking);
+    put_cell(5, 5, 'x', 0x87);
+    EXPECT_TRUE(draw().blinking);
 }
 
 TEST(WindowPicture, MonochromeUnderlineAndHiddenCharacters) {
