@@ -158,6 +158,8 @@ void setup_keys() {
     }
     keys.by_code.emplace(KEY_BACKSPACE, keys.backspace);
     keys.by_code.emplace(KEY_ENTER, named("Enter"));
+    // The Linux console's terminfo names Ctrl-Z its suspend key; here it is the PC's Ctrl-Z.
+    keys.by_code.emplace(KEY_SUSPEND, named("Ctrl-Z"));
 }
 
 InputResult read_input(int timeout_ms) {

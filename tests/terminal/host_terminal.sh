@@ -179,6 +179,13 @@ KEYS
 kill -TERM "$(demo_pid)"
 expect_restored 143 "after the key table"
 
+# The Linux console's terminfo makes Ctrl-Z its suspend key.
+term=linux start "Host demo"
+tmx send-keys -t t C-z
+wait_for "Key 1: 2C1A" || fail "C-z with TERM=linux should give 2C1A"
+tmx send-keys -t t Escape
+expect_restored 0 "after Esc with TERM=linux"
+
 start "Host demo"
 tmx send-keys -t t c
 wait_for "Key 1: 2E63" || fail "c read before SIGHUP"
