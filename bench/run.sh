@@ -1,24 +1,37 @@
 #!/usr/bin/env bash
-# Measures pgmrun and docshow against the programs people would use instead, and prints a table
-# of times, peak memory and ratios. Not part of the test suite.
+# Measures pgmrun and docshow against the programs people would use instead, and prints one
+# table of times, peak memory and ratios. Not part of the test suite.
 #
-#   bench/run.sh            all measurements
-#   bench/run.sh loop typing ...   only the named groups (loop strings typing startup idle)
+#   bench/run.sh                   everything (about two minutes, most of it bwbasic and idle)
+#   bench/run.sh loop typing ...   only the named groups: loop strings typing startup idle
+#
+# Installs what it needs on Debian when it is missing (yabasic, bwbasic, lua5.4, GNU time, tmux,
+# script) and builds the Release binaries in build-bench.
 set -euo pipefail
+export LC_ALL=C
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
+groups=("$@")
+[ ${#groups[@]} -eq 0 ] && groups=(loop strings typing startup idle)
+for g in "${groups[@]}"; do
+  case $g in loop | strings | typing | startup | idle) ;; *) echo "unknown group: $g" >&2; exit 2 ;; esac
+done
+wanted() { local g; for g in "${groups[@]}"; do [ "$g" = "$1" ] && return 0; done; return 1; }
+
 need=()
-for p in yabasic bwbasic lua5.4 time tmux bsdutils; do
+for p in yabasic bwbasic lua5.4 time tmux bsdutils procps; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
   sudo_cmd=()
   [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  echo "Installing: ${need[*]}" >&2
   "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}"
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
 fi
-scripts/install-deps.sh
+scripts/install-deps.sh >&2
+echo "Building build-bench (Release) ..." >&2
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-bench >/dev/null
 PGMRUN=$root/build-bench/pgmrun
@@ -26,54 +39,100 @@ DOCSHOW=$root/build-bench/docshow
 DOCBUILD=$root/build-bench/docbuild
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+tmux_socket=bench_$$
+cleanup() {
+  tmux -L "$tmux_socket" kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
 cd "$work"
-groups=("$@")
-[ ${#groups[@]} -eq 0 ] && groups=(loop strings typing startup idle)
-wanted() { local g; for g in "${groups[@]}"; do [ "$g" = "$1" ] && return 0; done; return 1; }
+export TERM=xterm-256color
 
 rows=()
-# measure NAME REPEAT COMMAND...: best wall time of REPEAT runs (seconds) and its peak RSS (KiB)
-measure() {
+missed=()
+# row MEASUREMENT TIME RSS RATIO TARGET VERDICT
+row() { rows+=("$1|$2|$3|$4|$5|$6"); }
+# judge STATUS NAME: sets `verdict` to "met" when STATUS is 0, else to "MISSED" and remembers NAME.
+verdict=""
+judge() {
+  if [ "$1" -eq 0 ]; then verdict=met; else verdict=MISSED; missed+=("$2"); fi
+}
+# Times come from bash's EPOCHREALTIME (microseconds without the point), which starts no process.
+lt() { awk -v a="$1" -v b="$2" 'BEGIN{exit !(a + 0 < b + 0)}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN{ if (b + 0 == 0) print "-"; else printf "%.2f", a / b }'; }
+ms() { awk -v s="$1" 'BEGIN{printf "%.2f ms", s * 1000}'; }
+secs() { awk -v s="$1" 'BEGIN{printf "%.3f s", s}'; }
+
+# best NAME REPEAT COMMAND...: the shortest wall time of REPEAT runs in NAME (seconds) and the
+# largest peak RSS seen in NAME_rss (KiB). The command's output goes to NAME.out.
+best() {
   local name=$1 repeat=$2; shift 2
-  local best="" best_rss=0 i out t rss
+  local fastest="" rss=0 i start end t r
   for ((i = 0; i < repeat; i++)); do
-    out=$( { /usr/bin/time -f '%e %M' "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
-    t=${out% *}; rss=${out#* }
-    if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN{exit !(a<b)}'; then best=$t; best_rss=$rss; fi
+    start=${EPOCHREALTIME/./}
+    /usr/bin/time -f '%M' -o "$name.rss" "$@" >"$name.out" 2>"$name.err" </dev/null || {
+      echo "$name: '$*' failed:" >&2; cat "$name.err" >&2; exit 1; }
+    end=${EPOCHREALTIME/./}
+    t=$(awk -v us=$((end - start)) 'BEGIN{printf "%.6f", us / 1e6}')
+    r=$(tail -1 "$name.rss")
+    if [ -z "$fastest" ] || lt "$t" "$fastest"; then fastest=$t; fi
+    [ "$r" -gt "$rss" ] && rss=$r
   done
-  printf -v "$name" '%s' "$best"
-  printf -v "${name}_rss" '%s' "$best_rss"
+  printf -v "$name" '%s' "$fastest"
+  printf -v "${name}_rss" '%s' "$rss"
 }
-# precise NAME COUNT COMMAND...: mean wall time in milliseconds over COUNT runs
-precise() {
-  local name=$1 count=$2; shift 2
-  local start end
-  start=$(date +%s%N)
-  for ((i = 0; i < count; i++)); do "$@" >/dev/null 2>&1 </dev/null; done
-  end=$(date +%s%N)
-  printf -v "$name" '%s' "$(awk -v s="$start" -v e="$end" -v n="$count" 'BEGIN{printf "%.2f", (e-s)/n/1e6}')"
+# once FILE COMMAND...: runs the command and appends its wall time in microseconds to FILE.
+once() {
+  local file=$1 start end; shift
+  start=${EPOCHREALTIME/./}
+  "$@" >/dev/null 2>&1 </dev/null || true
+  end=${EPOCHREALTIME/./}
+  echo $((end - start)) >>"$file"
 }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN{ if (b+0 == 0) print "-"; else printf "%.2f", a/b }'; }
-row() { rows+=("$(printf '%-44s %10s %10s %s' "$1" "$2" "$3" "$4")"); }
+# median FILE: the median of the microsecond times in FILE, in seconds.
+median() {
+  sort -n "$1" | awk '{ t[NR] = $1 } END { m = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2; printf "%.6f", m / 1e6 }'
+}
+# peak_rss COMMAND...: the peak RSS of one run in KiB.
+peak_rss() {
+  /usr/bin/time -f '%M' -o peak.rss "$@" >/dev/null 2>&1 </dev/null || true
+  tail -1 peak.rss
+}
+# expect_output FILE TEXT WHAT: stops the run when a measured program did not do its work.
+expect_output() {
+  grep -q -- "$2" "$1" || { echo "$3: '$2' is missing from its output" >&2; exit 1; }
+}
 
 if wanted loop; then
-  printf 'C: i = 0\n*label C: i = i + 1\nJ(i < 1000000): label\n' > LOOP.PGM
-  printf 'i = 0\nlabel top\ni = i + 1\nif i < 1000000 goto top\n' > loop.yab
-  printf '10 I = 0\n20 I = I + 1\n30 IF I < 1000000 THEN 20\n40 SYSTEM\n' > loop.bas
-  echo 'local i = 0 while i < 1000000 do i = i + 1 end' > loop.lua
-  measure t_pgm 3 "$PGMRUN" --headless LOOP
-  measure t_yab 3 yabasic loop.yab
-  measure t_bwb 1 bwbasic loop.bas
-  measure t_lua 3 lua5.4 loop.lua
-  row "loop 1e6: pgmrun" "${t_pgm}s" "${t_pgm_rss}K" ""
-  row "loop 1e6: yabasic" "${t_yab}s" "${t_yab_rss}K" "pgmrun/yabasic $(ratio "$t_pgm" "$t_yab") (target <= 1.0)"
-  row "loop 1e6: bwbasic" "${t_bwb}s" "${t_bwb_rss}K" "bwbasic/pgmrun $(ratio "$t_bwb" "$t_pgm") (target >= 100)"
-  row "loop 1e6: lua5.4 (floor)" "${t_lua}s" "${t_lua_rss}K" "pgmrun/lua $(ratio "$t_pgm" "$t_lua")"
+  printf 'C: i = 0\n*label C: i = i + 1\nJ(i < 1000000): label\nT:#i\n' > LOOP.PGM
+  printf 'i = 0\nlabel top\ni = i + 1\nif i < 1000000 goto top\nprint i\n' > loop.yab
+  printf '10 I = 0\n20 I = I + 1\n30 IF I < 1000000 THEN 20\n35 PRINT I\n40 SYSTEM\n' > loop.bas
+  echo 'local i = 0 while i < 1000000 do i = i + 1 end print(i)' > loop.lua
+  best t_pgm 5 "$PGMRUN" --headless --screen loop.screen LOOP
+  expect_output loop.screen 1000000 pgmrun
+  best t_yab 5 yabasic loop.yab
+  expect_output t_yab.out 1000000 yabasic
+  best t_bwb 1 bwbasic loop.bas
+  expect_output t_bwb.out 1000000 bwbasic
+  best t_lua 5 lua5.4 loop.lua
+  expect_output t_lua.out 1000000 lua5.4
+  r_yab=$(ratio "$t_pgm" "$t_yab")
+  r_bwb=$(ratio "$t_bwb" "$t_pgm")
+  lt "$r_yab" 1.0001 && ok_yab=0 || ok_yab=1
+  lt 99.9999 "$r_bwb" && ok_bwb=0 || ok_bwb=1
+  row "loop 1e6: pgmrun (headless)" "$(secs "$t_pgm")" "${t_pgm_rss} KiB" "" "" ""
+  judge $ok_yab "loop against yabasic"
+  row "loop 1e6: yabasic" "$(secs "$t_yab")" "${t_yab_rss} KiB" "pgmrun/yabasic $r_yab" "<= 1.0" \
+    "$verdict"
+  judge $ok_bwb "loop against bwbasic"
+  row "loop 1e6: bwbasic" "$(secs "$t_bwb")" "${t_bwb_rss} KiB" "bwbasic/pgmrun $r_bwb" ">= 100" \
+    "$verdict"
+  row "loop 1e6: lua5.4 (floor)" "$(secs "$t_lua")" "${t_lua_rss} KiB" "pgmrun/lua $(ratio "$t_pgm" "$t_lua")" "" ""
 fi
 
 if wanted strings; then
-  answer="the quick brown fox jumps over the lazy dog while the cat sleeps under a warm sun"
+  # 80 characters; the ten alternatives fail until the last one.
+  answer="the quick brown fox jumps over the lazy dog while a cat sleeps under a warm sun!"
   cat > STRINGS.PGM <<PGM
 D: s\$(100), t\$(200)
 C: %b = "$answer"
@@ -82,15 +141,17 @@ C: n = 0
 C: t\$ = "match " !! %n; s\$ = t\$ !! " of " !! n; s\$(3,4) = "WXYZ"
 C: n = n + 1
 J(n < 100000): loop
+T:#s\$
 PGM
   cat > strings.yab <<YAB
 b\$ = "$answer"
 data "zebra","","lion","tiger","bear","wolf","eagle","hawk","shark",""
 data "whale","seal","moose","elk","otter","","cat","mat","sun","warm"
-n = 0
 dim p1\$(10), p2\$(10), mode(10)
 for k = 1 to 10 : read p1\$(k), p2\$(k) : next k
+rem mode 1: the second element after the first (&), mode 2: anywhere (@)
 mode(2) = 1 : mode(3) = 2 : mode(4) = 1 : mode(6) = 2 : mode(7) = 1 : mode(9) = 1 : mode(10) = 2
+n = 0
 label top
 m = 0
 for k = 1 to 10
@@ -106,66 +167,162 @@ s\$ = t\$ + " of " + str\$(n)
 s\$ = left\$(s\$, 2) + "WXYZ" + mid\$(s\$, 7)
 n = n + 1
 if n < 100000 goto top
+print s\$
 YAB
-  measure t_pgm_s 3 "$PGMRUN" --headless STRINGS
-  measure t_yab_s 3 yabasic strings.yab
-  row "strings 1e5: pgmrun" "${t_pgm_s}s" "${t_pgm_s_rss}K" ""
-  row "strings 1e5: yabasic" "${t_yab_s}s" "${t_yab_s_rss}K" "pgmrun/yabasic $(ratio "$t_pgm_s" "$t_yab_s") (target <= 1.0)"
+  best t_pgm_s 5 "$PGMRUN" --headless --screen strings.screen STRINGS
+  expect_output strings.screen "maWXYZ10 of 99999" pgmrun
+  best t_yab_s 5 yabasic strings.yab
+  expect_output t_yab_s.out "maWXYZ10 of 99999" yabasic
+  r_s=$(ratio "$t_pgm_s" "$t_yab_s")
+  lt "$r_s" 1.0001 && ok_s=0 || ok_s=1
+  row "strings 1e5: pgmrun (headless)" "$(secs "$t_pgm_s")" "${t_pgm_s_rss} KiB" "" "" ""
+  judge $ok_s "strings against yabasic"
+  row "strings 1e5: yabasic" "$(secs "$t_yab_s")" "${t_yab_s_rss} KiB" "pgmrun/yabasic $r_s" "<= 1.0" \
+    "$verdict"
 fi
 
 if wanted typing; then
+  # Mode 0 is the 40 x 25 window; each line wraps onto a second row.
   printf 'C: n = 0\n*loop T:Line #n of the typing benchmark, long enough to wrap at forty.\nC: n = n + 1\nJ(n < 100000): loop\n' > TYPING.PGM
-  measure t_type 3 "$PGMRUN" --headless TYPING
-  row "typing 1e5 lines: headless" "${t_type}s" "${t_type_rss}K" ""
-  start=$(date +%s%N)
-  script -q -e -c "stty cols 80 rows 25; $PGMRUN TYPING" typescript >/dev/null 2>&1 </dev/null || true
-  end=$(date +%s%N)
-  bytes=$(stat -c %s typescript 2>/dev/null || echo 0)
-  t_term=$(awk -v s="$start" -v e="$end" 'BEGIN{printf "%.2f", (e-s)/1e9}')
-  row "typing 1e5 lines: terminal (pty)" "${t_term}s" "-" "$bytes bytes sent (target < 1 s)"
+  best t_type 3 "$PGMRUN" --headless --screen typing.screen TYPING
+  expect_output typing.screen "Line 99999" "typing headless"
+  row "typing 1e5 lines: headless" "$(secs "$t_type")" "${t_type_rss} KiB" "" "" ""
+
+  # The terminal front-end writing into a pseudo-terminal that script(1) drains. 40-column
+  # cells take two terminal columns, so the terminal is 80 x 25.
+  t_pty=""
+  for i in 1 2 3; do
+    start=${EPOCHREALTIME/./}
+    script -q -e -c "stty cols 80 rows 25; exec $PGMRUN --screen pty.screen TYPING" typescript \
+      >/dev/null 2>&1 </dev/null || { echo "pgmrun failed in the terminal:" >&2; tail -c 500 typescript >&2; exit 1; }
+    end=${EPOCHREALTIME/./}
+    t=$(awk -v us=$((end - start)) 'BEGIN{printf "%.6f", us / 1e6}')
+    if [ -z "$t_pty" ] || lt "$t" "$t_pty"; then t_pty=$t; pty_bytes=$(stat -c %s typescript); fi
+  done
+  expect_output pty.screen "Line 99999" "typing in the terminal"
+  lt "$t_pty" 1 && ok_pty=0 || ok_pty=1
+  judge $ok_pty "typing in the terminal"
+  row "typing 1e5 lines: terminal into a pty (script)" "$(secs "$t_pty")" "-" \
+    "$pty_bytes bytes to the terminal" "< 1 s" "$verdict"
+
+  # The same in tmux, a terminal emulator that parses everything it receives.
+  tmux -L "$tmux_socket" -f /dev/null new-session -d -s typing -x 80 -y 25 "sleep 1000"
+  tmux -L "$tmux_socket" set-option -g status off
+  start=${EPOCHREALTIME/./}
+  tmux -L "$tmux_socket" new-window -t typing -c "$work" \
+    "$PGMRUN --screen tmux.screen TYPING; tmux -L $tmux_socket wait-for -S typed"
+  tmux -L "$tmux_socket" wait-for typed
+  end=${EPOCHREALTIME/./}
+  t_tmux=$(awk -v us=$((end - start)) 'BEGIN{printf "%.6f", us / 1e6}')
+  tmux -L "$tmux_socket" kill-session -t typing
+  expect_output tmux.screen "Line 99999" "typing in tmux"
+  lt "$t_tmux" 1 && ok_tmux=0 || ok_tmux=1
+  judge $ok_tmux "typing in tmux"
+  row "typing 1e5 lines: terminal in tmux" "$(secs "$t_tmux")" "-" "" "< 1 s" "$verdict"
+fi
+
+if wanted startup || wanted idle; then
+  # 29999 bytes and 6999 body lines, the most a document may have: a title line, 6998 short
+  # numbered lines and a last line with the text that F looks for.
+  awk 'BEGIN {
+    title = "#Benchmark document"; last = "the last line holds the needle"; lines = 6999; total = 29999
+    n = lines - 1; rest = total - (length(title) + 1) - (length(last) + 1)
+    width = int(rest / n) - 1; longer = rest - n * (width + 1)
+    print title
+    for (i = 1; i <= n; i++) { s = sprintf("%0" width "d", i % 10 ^ width); if (i <= longer) s = s "."; print s }
+    print last
+  }' > big.txt
+  "$DOCBUILD" --viewer "$DOCSHOW" big.txt -o big >/dev/null
+  [ "$(wc -c < big.txt)" -eq 29999 ] && [ "$(wc -l < big.txt)" -eq 7000 ] || {
+    echo "the benchmark document came out wrong" >&2; exit 1; }
 fi
 
 if wanted startup; then
-  echo 'R: one line' > ONE.PGM
-  precise t_one 100 "$PGMRUN" --headless ONE
-  measure x_one 1 "$PGMRUN" --headless ONE
-  row "start-up: one-line program" "${t_one}ms" "${x_one_rss}K" "target < 5 ms, < 8192 KiB"
-  awk 'BEGIN{ t = "#Benchmark document\n"; n = 0; for (i = 1; i <= 6998; i++) { s = sprintf("Line %d of the long document.", i); t = t s "\n" }; t = t "needle at the very end"; print t > "big.txt" }'
-  while [ "$(stat -c %s big.txt)" -gt 29999 ]; do sed -i '$d' big.txt; done
-  "$DOCBUILD" big.txt -o big >/dev/null
-  precise t_doc 50 ./big --headless --keys '{Esc}'
-  measure x_doc 1 ./big --headless --keys '{Esc}'
-  row "start-up: docshow 6999-line document" "${t_doc}ms" "${x_doc_rss}K" "target < 5 ms, < 8192 KiB"
-  precise t_find 20 ./big --headless --keys 'Fneedle\n{Esc}'
-  row "docshow: F to the last line" "${t_find}ms" "-" ""
-  pgdn=$(printf '{PgDn}%.0s' $(seq 320))
-  precise t_pgdn 5 ./big --headless --keys "$pgdn{Esc}"
-  row "docshow: PgDn first to last page" "${t_pgdn}ms" "-" ""
+  printf 'T:Hello\n' > ONE.PGM
+  ./big --headless --keys 'Fneedle{Enter}' --screen find.screen >/dev/null 2>&1 </dev/null
+  expect_output find.screen "the last line holds the needle" "docshow F"
+  # 23 lines to a page: PgDn steps 22 lines, so 318 of them reach the page with line 6999.
+  pgdn=$(printf '{PgDn}%.0s' $(seq 318))
+  ./big --headless --keys "$pgdn" --screen pgdn.screen >/dev/null 2>&1 </dev/null
+  expect_output pgdn.screen "the last line holds the needle" "docshow PgDn"
+  # Interleaved, so that the load of the machine falls on all of them alike; medians.
+  for ((i = 0; i < 300; i++)); do
+    once true.us /bin/true
+    once one.us "$PGMRUN" --headless ONE
+    once doc.us ./big --headless --keys '{Esc}'
+    once find.us ./big --headless --keys 'Fneedle{Enter}{Esc}'
+    once pgdn.us ./big --headless --keys "$pgdn{Esc}"
+  done
+  t_true=$(median true.us); t_one=$(median one.us); t_doc=$(median doc.us)
+  t_find=$(median find.us); t_pgdn=$(median pgdn.us)
+  rss_one=$(peak_rss "$PGMRUN" --headless ONE)
+  rss_doc=$(peak_rss ./big --headless --keys '{Esc}')
+  rss_find=$(peak_rss ./big --headless --keys 'Fneedle{Enter}{Esc}')
+  rss_pgdn=$(peak_rss ./big --headless --keys "$pgdn{Esc}")
+
+  row "process start and exit: /bin/true (floor)" "$(ms "$t_true")" "$(peak_rss /bin/true) KiB" "" "" ""
+  lt "$t_one" 0.005 && lt "$rss_one" 8192 && ok=0 || ok=1
+  judge $ok "pgmrun start-up"
+  row "start-up: pgmrun one-line program to exit" "$(ms "$t_one")" "$rss_one KiB" "" \
+    "< 5 ms, < 8192 KiB" "$verdict"
+  lt "$t_doc" 0.005 && lt "$rss_doc" 8192 && ok=0 || ok=1
+  judge $ok "docshow start-up"
+  row "start-up: docshow 6999 lines to first page" "$(ms "$t_doc")" "$rss_doc KiB" "" \
+    "< 5 ms, < 8192 KiB" "$verdict"
+  row "docshow: F to the last line, and exit" "$(ms "$t_find")" "$rss_find KiB" \
+    "$(ms "$(awk -v a="$t_find" -v b="$t_doc" 'BEGIN{print a - b}')") beyond start-up" "" ""
+  row "docshow: 318 x PgDn to the last page, and exit" "$(ms "$t_pgdn")" "$rss_pgdn KiB" \
+    "$(ms "$(awk -v a="$t_pgdn" -v b="$t_doc" 'BEGIN{print a - b}')") beyond start-up" "" ""
 fi
 
 if wanted idle; then
   printf 'T:Waiting for an answer\nA:\n' > IDLE.PGM
-  cpu_of() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-  idle_run() {
-    local session=$1; shift
-    tmux new-session -d -s "$session" -x 80 -y 25 "$*"
-    sleep 1
-    local pid
-    pid=$(tmux list-panes -t "$session" -F '#{pane_pid}')
-    local before after
-    before=$(cpu_of "$pid"); sleep 10; after=$(cpu_of "$pid")
-    tmux kill-session -t "$session"
-    awk -v a="$before" -v b="$after" -v hz="$(getconf CLK_TCK)" 'BEGIN{printf "%.2f", (b-a)/hz/10*100}'
-  }
-  i_pgm=$(idle_run bench_idle_pgm "cd $work && exec $PGMRUN IDLE")
-  row "idle at A: prompt (10 s, terminal)" "${i_pgm}%" "-" "of one core (target < 1%)"
-  if [ -x ./big ]; then
-    i_doc=$(idle_run bench_idle_doc "cd $work && exec ./big")
-    row "idle at docshow page view (10 s, terminal)" "${i_doc}%" "-" "of one core (target < 1%)"
-  fi
+  # CPU time of a process in nanoseconds (the first field of schedstat).
+  cpu_ns() { awk '{print $1}' "/proc/$1/schedstat"; }
+  tmux -L "$tmux_socket" -f /dev/null new-session -d -s idle_pgm -x 80 -y 25 "exec $PGMRUN IDLE"
+  tmux -L "$tmux_socket" set-option -g status off
+  tmux -L "$tmux_socket" new-session -d -s idle_doc -x 80 -y 25 "exec ./big"
+  sleep 1
+  pid_pgm=$(tmux -L "$tmux_socket" list-panes -t idle_pgm -F '#{pane_pid}')
+  pid_doc=$(tmux -L "$tmux_socket" list-panes -t idle_doc -F '#{pane_pid}')
+  tmux -L "$tmux_socket" capture-pane -p -t idle_pgm | grep -q "W a i t i n g" || {
+    echo "pgmrun did not reach its A: prompt in tmux" >&2; exit 1; }
+  tmux -L "$tmux_socket" capture-pane -p -t idle_doc | grep -q "Benchmark document" || {
+    echo "docshow did not show its first page in tmux" >&2; exit 1; }
+  a_pgm=$(cpu_ns "$pid_pgm"); a_doc=$(cpu_ns "$pid_doc")
+  sleep 10
+  b_pgm=$(cpu_ns "$pid_pgm"); b_doc=$(cpu_ns "$pid_doc")
+  tmux -L "$tmux_socket" kill-server
+  for which in pgm doc; do
+    a=a_$which; b=b_$which
+    printf -v "idle_$which" '%s' "$(awk -v a="${!a}" -v b="${!b}" 'BEGIN{printf "%.3f", (b - a) / 1e9 / 10 * 100}')"
+  done
+  lt "$idle_pgm" 1 && ok=0 || ok=1
+  judge $ok "pgmrun idle"
+  row "idle: pgmrun at an A: prompt, 10 s in tmux" "${idle_pgm}% CPU" "-" \
+    "$(awk -v p="$idle_pgm" 'BEGIN{printf "%.1f ms CPU", p * 100}')" "< 1% of a core" "$verdict"
+  lt "$idle_doc" 1 && ok=0 || ok=1
+  judge $ok "docshow idle"
+  row "idle: docshow at its page view, 10 s in tmux" "${idle_doc}% CPU" "-" \
+    "$(awk -v p="$idle_doc" 'BEGIN{printf "%.1f ms CPU", p * 100}')" "< 1% of a core" "$verdict"
 fi
 
-printf '%-44s %10s %10s %s\n' "measurement" "time" "peak RSS" "ratio / note"
-printf '%s\n' "${rows[@]}"
+{
+  echo "measurement|time|peak RSS|ratio / note|target|"
+  printf '%s\n' "${rows[@]}"
+} | awk -F'|' '
+  { for (i = 1; i <= NF; i++) { cell[NR, i] = $i; if (length($i) > w[i]) w[i] = length($i) } n = NR }
+  END {
+    for (r = 1; r <= n; r++) {
+      line = sprintf("%-" w[1] "s  %" w[2] "s  %" w[3] "s  %-" w[4] "s  %-" w[5] "s  %s",
+                     cell[r, 1], cell[r, 2], cell[r, 3], cell[r, 4], cell[r, 5], cell[r, 6])
+      sub(/ +$/, "", line); print line
+    }
+  }'
 echo
-echo "machine: $(nproc) cores, $(awk -F: '/model name/{print $2; exit}' /proc/cpuinfo | sed 's/^ //'), $(uname -sr)"
+cpu=$(awk -F': ' '/^model name/{print $2; exit}' /proc/cpuinfo)
+echo "machine: $cpu, $(nproc) cores, Debian $(cat /etc/debian_version), Linux $(uname -r)"
+echo "pgmrun $(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo '?'), $(date -u '+%Y-%m-%d %H:%M UTC')"
+if [ ${#missed[@]} -gt 0 ]; then
+  echo "targets missed: ${missed[*]}"
+fi
