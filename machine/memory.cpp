@@ -6,51 +6,15 @@
 
 namespace machine {
 
-namespace {
-AddressSpace address_space;
-}
+AddressSpace detail::address_space;
 
-AddressSpace& memory() {
-    return address_space;
-}
+using detail::address_space;
 
 // The address space is a zero-initialised static made of whole pages: discarding its pages gives
 // zero-filled ones on the next touch, and pages not yet touched stay unallocated.
 void clear_memory() {
     if (madvise(address_space.bytes.data(), memory_size, MADV_DONTNEED) != 0)
         address_space.bytes.fill(0);
-}
-
-uint8_t read_linear(uint32_t address) {
-    return address_space.bytes[address & address_mask];
-}
-
-void write_linear(uint32_t address, uint8_t value) {
-    address_space.bytes[address & address_mask] = value;
-}
-
-uint8_t read_byte(uint16_t segment, uint16_t offset) {
-    return address_space.bytes[linear(segment, offset)];
-}
-
-void write_byte(uint16_t segment, uint16_t offset, uint8_t value) {
-    address_space.bytes[linear(segment, offset)] = value;
-}
-
-uint16_t read_word(uint16_t segment, uint16_t offset) {
-    return uint16_t(read_byte(segment, offset) | (read_byte(segment, uint16_t(offset + 1)) << 8));
-}
-
-void write_word(uint16_t segment, uint16_t offset, uint16_t value) {
-    write_byte(segment, offset, uint8_t(value));
-    write_byte(segment, uint16_t(offset + 1), uint8_t(value >> 8));
-}
-
-uint8_t* contiguous(uint16_t segment, uint16_t offset, uint32_t count) {
-    if (uint32_t{offset} + count > 0x10000) return nullptr;
-    uint32_t start = (uint32_t{segment} << 4) + offset;
-    if (start + count > memory_size) return nullptr;
-    return address_space.bytes.data() + start;
 }
 
 // Forward byte order, so an overlapping copy behaves like REP MOVSB: a destination that starts

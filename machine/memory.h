@@ -2,8 +2,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace machine {
 
@@ -17,7 +19,13 @@ struct alignas(4096) AddressSpace {
     std::array<uint8_t, memory_size> bytes{};
 };
 
-AddressSpace& memory();
+namespace detail {
+extern AddressSpace address_space;
+}
+
+inline AddressSpace& memory() {
+    return detail::address_space;
+}
 // Sets every byte to 0. Pages never written cost nothing, so a fresh process starts without
 // touching the 1 MiB.
 void clear_memory();
@@ -26,13 +34,44 @@ constexpr uint32_t linear(uint16_t segment, uint16_t offset) {
     return ((uint32_t{segment} << 4) + offset) & address_mask;
 }
 
-uint8_t read_byte(uint16_t segment, uint16_t offset);
-void write_byte(uint16_t segment, uint16_t offset, uint8_t value);
-// Words are little-endian; each of their two bytes wraps on its own (offset FFFF then 0000).
-uint16_t read_word(uint16_t segment, uint16_t offset);
-void write_word(uint16_t segment, uint16_t offset, uint16_t value);
-uint8_t read_linear(uint32_t address);
-void write_linear(uint32_t address, uint8_t value);
+// The accessors are inline: the interpreter reads its program and the BIOS data this way on
+// every statement.
+inline uint8_t read_byte(uint16_t segment, uint16_t offset) {
+    return detail::address_space.bytes[linear(segment, offset)];
+}
+inline void write_byte(uint16_t segment, uint16_t offset, uint8_t value) {
+    detail::address_space.bytes[linear(segment, offset)] = value;
+}
+// Words are little-endian; each of their two bytes wraps on its own (offset FFFF then 0000, and
+// the last byte of the 1 MiB then address 0).
+static_assert(std::endian::native == std::endian::little);
+inline bool word_in_one_piece(uint16_t offset, uint32_t address) {
+    return offset != 0xFFFF && address != address_mask;
+}
+inline uint16_t read_word(uint16_t segment, uint16_t offset) {
+    const uint32_t address = linear(segment, offset);
+    if (word_in_one_piece(offset, address)) {
+        uint16_t value;
+        std::memcpy(&value, detail::address_space.bytes.data() + address, 2);
+        return value;
+    }
+    return uint16_t(read_byte(segment, offset) | (read_byte(segment, uint16_t(offset + 1)) << 8));
+}
+inline void write_word(uint16_t segment, uint16_t offset, uint16_t value) {
+    const uint32_t address = linear(segment, offset);
+    if (word_in_one_piece(offset, address)) {
+        std::memcpy(detail::address_space.bytes.data() + address, &value, 2);
+        return;
+    }
+    write_byte(segment, offset, uint8_t(value));
+    write_byte(segment, uint16_t(offset + 1), uint8_t(value >> 8));
+}
+inline uint8_t read_linear(uint32_t address) {
+    return detail::address_space.bytes[address & address_mask];
+}
+inline void write_linear(uint32_t address, uint8_t value) {
+    detail::address_space.bytes[address & address_mask] = value;
+}
 
 // Block copies byte by byte with the segment's offset wrap, as a string move would do.
 void copy_far(uint16_t dest_segment, uint16_t dest_offset, uint16_t src_segment,
@@ -44,6 +83,11 @@ void fill_far(uint16_t segment, uint16_t offset, uint8_t value, uint32_t count);
 // Host pointer to `count` bytes at segment:offset when they lie in one piece inside the 1 MiB
 // (no offset wrap, no address wrap); nullptr otherwise. Fast paths use this and fall back to the
 // byte functions when it gives nullptr.
-uint8_t* contiguous(uint16_t segment, uint16_t offset, uint32_t count);
+inline uint8_t* contiguous(uint16_t segment, uint16_t offset, uint32_t count) {
+    if (uint32_t{offset} + count > 0x10000) return nullptr;
+    uint32_t start = (uint32_t{segment} << 4) + offset;
+    if (start + count > memory_size) return nullptr;
+    return detail::address_space.bytes.data() + start;
+}
 
 }  // namespace machine

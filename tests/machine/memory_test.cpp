@@ -19,6 +19,17 @@ TEST_F(MemoryTest, WordAtSegmentEndWrapsItsHighByteToOffsetZero) {
     EXPECT_EQ(read_word(0x2000, 0xFFFF), 0xBEEF);
 }
 
+TEST_F(MemoryTest, WordAtTheTopOfMemoryWrapsItsHighByteToAddressZero) {
+    write_word(0xFFFF, 0x000F, 0xCAFE);  // FFFFF, then 100000 = 00000
+    EXPECT_EQ(read_linear(0xFFFFF), 0xFE);
+    EXPECT_EQ(read_linear(0x00000), 0xCA);
+    EXPECT_EQ(read_word(0xFFFF, 0x000F), 0xCAFE);
+    write_word(0x1000, 0x0010, 0x1234);
+    EXPECT_EQ(read_linear(0x10010), 0x34);
+    EXPECT_EQ(read_linear(0x10011), 0x12);
+    EXPECT_EQ(read_word(0x1001, 0x0000), 0x1234);
+}
+
 TEST_F(MemoryTest, AddressesAboveOneMegabyteWrapToLowMemory) {
     struct Case {
         uint16_t segment, offset;
