@@ -20,7 +20,7 @@ done
 wanted() { local g; for g in "${groups[@]}"; do [ "$g" = "$1" ] && return 0; done; return 1; }
 
 need=()
-for p in yabasic bwbasic lua5.4 time tmux bsdutils procps; do
+for p in yabasic bwbasic lua5.4 time tmux bsdutils; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -32,8 +32,10 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 scripts/install-deps.sh >&2
 echo "Building build-bench (Release) ..." >&2
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-bench >/dev/null
+build_log=$(mktemp)
+{ cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build-bench; } >"$build_log" 2>&1 ||
+  { cat "$build_log" >&2; rm -f "$build_log"; exit 1; }
+rm -f "$build_log"
 PGMRUN=$root/build-bench/pgmrun
 DOCSHOW=$root/build-bench/docshow
 DOCBUILD=$root/build-bench/docbuild
@@ -277,8 +279,15 @@ fi
 
 if wanted idle; then
   printf 'T:Waiting for an answer\nA:\n' > IDLE.PGM
-  # CPU time of a process in nanoseconds (the first field of schedstat).
-  cpu_ns() { awk '{print $1}' "/proc/$1/schedstat"; }
+  # CPU time of a process in nanoseconds: the first field of schedstat, or else user and system
+  # time in clock ticks.
+  cpu_ns() {
+    if [ -r "/proc/$1/schedstat" ]; then
+      awk '{print $1}' "/proc/$1/schedstat"
+    else
+      awk -v hz="$(getconf CLK_TCK)" '{print ($14 + $15) * 1e9 / hz}' "/proc/$1/stat"
+    fi
+  }
   tmux -L "$tmux_socket" -f /dev/null new-session -d -s idle_pgm -x 80 -y 25 "exec $PGMRUN IDLE"
   tmux -L "$tmux_socket" set-option -g status off
   tmux -L "$tmux_socket" new-session -d -s idle_doc -x 80 -y 25 "exec ./big"
