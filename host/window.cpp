@@ -29,6 +29,7 @@ constexpr auto present_interval = std::chrono::microseconds(1000000 / 60);
 // share of the screen.
 constexpr double screen_share = 0.8;
 constexpr int default_scale = 2;
+constexpr int min_shown_height = 300;
 
 struct WindowState {
     HostOptions options;
@@ -114,10 +115,13 @@ void start_window() {
     std::atexit(window_shutdown);
     window::draw_text_page(machine::text_view(), window::glyph_lines(machine::video().adapter),
                            blink_phase(), win.picture);
-    int scale = initial_scale(win.picture.width, win.picture.height);
+    // The 200 lines of CGA filled the same screen as the 400 of VGA.
+    int height =
+        win.picture.height < min_shown_height ? win.picture.height * 2 : win.picture.height;
+    int scale = initial_scale(win.picture.width, height);
     win.window = SDL_CreateWindow(win.options.program_name.c_str(), SDL_WINDOWPOS_UNDEFINED,
                                   SDL_WINDOWPOS_UNDEFINED, win.picture.width * scale,
-                                  win.picture.height * scale, SDL_WINDOW_RESIZABLE);
+                                  height * scale, SDL_WINDOW_RESIZABLE);
     if (win.window == nullptr) cannot_open("window");
     win.renderer = SDL_CreateRenderer(win.window, -1, 0);
     if (win.renderer == nullptr) cannot_open("renderer");
