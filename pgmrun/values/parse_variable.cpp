@@ -38,14 +38,6 @@ void rewrite_reference(uint16_t name_at, uint16_t length, uint16_t index) {
     }
 }
 
-// The names are at most seven bytes with their NUL: a library call costs more than the loop.
-bool same_name(const uint8_t* stored, const uint8_t* name, uint16_t bytes) {
-    for (uint16_t i = 0; i < bytes; ++i) {
-        if (stored[i] != name[i]) return false;
-    }
-    return true;
-}
-
 Lookup pushed(bool ok) {
     return ok ? Lookup::found : Lookup::failed;
 }
@@ -71,24 +63,30 @@ Lookup read_name(bool allow_subscript) {
         report_error(message::vspace);
         return Lookup::failed;
     }
-    uint16_t name_at = scan;
+    const uint16_t name_at = scan;
+    const uint8_t* text = near_ptr(name_at);
     uint16_t candidate = record_offset(values.next_variable);
+    // The name is written into the next free record, and kept as a word for the comparisons.
     uint8_t* name = near_ptr(uint16_t(candidate + record_field::name));
+    uint64_t key = 0;
     uint16_t length = 0;
-    while (length < name_chars_max && (is_letter(scan_char()) || is_digit(scan_char()))) {
-        name[length++] = to_lower(scan_char());
-        ++scan;
-    }
-    if (length < name_chars_max && scan_char() == '$') {
-        name[length++] = '$';
-        ++scan;
-    }
+    auto add = [&](uint8_t c) {
+        name[length] = c;
+        key |= uint64_t{c} << (8 * length);
+        ++length;
+    };
+    while (length < name_chars_max && (is_letter(text[length]) || is_digit(text[length])))
+        add(to_lower(text[length]));
+    if (length < name_chars_max && text[length] == '$') add('$');
     name[length] = 0;
+    scan = uint16_t(name_at + length);
+    static_assert(name_chars_max < record_field::name_bytes && record_field::name == 0);
+    const uint64_t mask = (uint64_t{1} << (8 * (length + 1))) - 1;  // the name and its NUL
     for (uint16_t i = limits::first_user_record; i < values.next_variable; ++i) {
         uint16_t record = record_offset(i);
-        if (!same_name(near_ptr(uint16_t(record + record_field::name)), name, length + 1)) {
-            continue;
-        }
+        uint64_t stored;
+        std::memcpy(&stored, near_ptr(record), sizeof stored);
+        if (((stored ^ key) & mask) != 0) continue;
         if (!push_variable(record)) return Lookup::failed;
         rewrite_reference(name_at, length, i);
         uint8_t type = record_type(record);
