@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The window front-end on a real X display (Xvfb), typed at with xdotool: key presses and text
+# give the key words of the key table, Alt with a letter gives its key word once (not the
+# letter as well), characters beyond ASCII come as code page 437 codes.
+set -u
+for tool in Xvfb xdotool; do
+    if ! command -v $tool >/dev/null; then echo "$tool is not installed: skipped"; exit 0; fi
+done
+demo=${HOST_DEMO:-$(dirname "${PGMRUN:-.}")/host_demo}
+if [ ! -x "$demo" ]; then echo "no host_demo at $demo"; exit 1; fi
+demo=$(cd "$(dirname "$demo")" && pwd)/$(basename "$demo")
+# The X libraries keep some allocations until the process ends.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
+work=$(mktemp -d)
+xvfb_pid=
+trap '[ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 50); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+export DISPLAY=:$(head -1 "$work/display")
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+failed=0
+fail() {
+    echo "FAIL: $1"
+    failed=1
+}
+
+# Types the xdotool commands given into a fresh demo window, then Esc; prints the key words the
+# demo showed.
+typed() {
+    rm -f "$work/screen"
+    "$demo" --window --no-sound --screen "$work/screen" </dev/null >/dev/null 2>"$work/stderr" &
+    local pid=$!
+    local window
+    window=$(timeout 10 xdotool search --sync --name host_demo | head -1)
+    xdotool windowfocus --sync "$window"
+    sleep 0.2
+    for command in "$@"; do
+        eval "xdotool $command"
+    done
+    xdotool key --delay 100 Escape
+    wait $pid
+    grep -o 'Key [0-9]*: [0-9A-F]*' "$work/screen" | sed 's/.*: //' | tr '\n' ' '
+}
+
+check() {
+    local want=$1
+    shift
+    local got
+    got=$(typed "$@")
+    [ "$got" = "$want" ] || fail "$* gave '$got', not '$want'"
+}
+
+check "1E61 3042 0231 3920 0082 011B " "type --delay 80 'aB1 é'"
+check "3B00 5D00 8400 2D00 2E03 011B " "key --delay 80 F1 shift+F10 ctrl+Prior alt+x ctrl+c"
+check "7800 0E08 0F00 4E2B 1C0D 011B " "key --delay 80 alt+1 BackSpace shift+Tab KP_Add KP_Enter"
+
+[ $failed = 0 ] && echo "window checks on X passed"
+exit $failed
