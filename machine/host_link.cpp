@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "machine/clock.h"
+
 namespace machine {
 
 namespace {
@@ -45,6 +47,9 @@ HostLink& host_link() {
 void note_activity() {
     if (++activity.calls < calls_between_clock_checks) return;
     activity.calls = 0;
+    // The tick count in the data area moves while a program computes, as the timer interrupt
+    // moves it, for code that reads it there instead of asking the BIOS.
+    clock_ticks();
     if (link.present == nullptr) return;
     auto now = HostClock::now();
     if (now - activity.last_present < present_interval) return;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "machine/bios_data.h"
+#include "machine/clock.h"
 #include "machine/host_link.h"
 #include "machine/memory.h"
 
@@ -85,6 +86,9 @@ bool key_available() {
     note_activity();
     HostLink& link = host_link();
     if (link.poll_input != nullptr) link.poll_input(!ring_has_key());
+    // A program that polls the keyboard may also watch the tick count in the data area, which
+    // the PC's timer interrupt keeps moving.
+    clock_ticks();
     return ring_has_key();
 }
 

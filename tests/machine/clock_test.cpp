@@ -3,6 +3,7 @@
 #include "boot_fixture.h"
 #include "machine/bios_data.h"
 #include "machine/clock.h"
+#include "machine/host_link.h"
 #include "machine/keyboard.h"
 #include "machine/memory.h"
 #include "machine/registers.h"
@@ -131,4 +132,21 @@ TEST_F(ClockTest, HostClockFollowsLocalTime) {
     EXPECT_LT(first, ms_per_day);
     EXPECT_GE(clock_date().year, 2020);
     EXPECT_GE(clock_now_ms(), first);
+}
+
+// Code that reads 0040:006C instead of calling interrupt 1Ah sees the count move while it polls
+// the keyboard or computes, as the PC's timer interrupt keeps it moving.
+TEST_F(ClockTest, TickCountInTheDataAreaMovesWhileTheProgramPollsOrComputes) {
+    set_clock(ClockSource::virtual_time, Date{1991, 3, 4}, hms(9, 0, 0));
+    clock_ticks();
+    advance_virtual_ms(1000);
+    EXPECT_EQ(stored_ticks(), ms_to_ticks(hms(9, 0, 0)));
+    key_available();
+    EXPECT_EQ(stored_ticks(), ms_to_ticks(hms(9, 0, 1)));
+
+    advance_virtual_ms(ms_per_day);  // past midnight
+    for (int i = 0; i < 256; ++i)
+        note_activity();
+    EXPECT_EQ(stored_ticks(), ms_to_ticks(hms(9, 0, 1)));
+    EXPECT_EQ(read_byte(bd::segment, bd::midnight_flag), 1);
 }
