@@ -54,15 +54,12 @@ void load_used_program() {
 
     const uint16_t segment = machine::alloc_paragraphs(uint16_t(size / 16 + 1));
     if (segment == 0) fatal(message::mspace);
-    // An empty file is found but holds no program.
-    uint16_t length = 0;
-    if (size > 0) {
-        length = load_program_file(segment, name, unscramble, uint16_t(size));
-        if (length == 0) {
-            length = load_program_file(segment, find_on_path(name, "PIPATH"), unscramble,
-                                       uint16_t(size));
-        }
+    uint16_t length = load_program_file(segment, name, unscramble, uint16_t(size));
+    if (length == 0) {
+        length =
+            load_program_file(segment, find_on_path(name, "PIPATH"), unscramble, uint16_t(size));
     }
+    // An empty file is found but holds no program.
     if (length == 0) {
         machine::free_paragraphs(segment);
         fatal(message::file);
