@@ -12,7 +12,8 @@ infocmp "$term" >/dev/null 2>&1 || term=xterm-256color
 # Each run gets a server of its own, so that one ending cannot race the next one starting.
 run=0
 tmx() { tmux -L "host_terminal_$$_$run" "$@"; }
-trap 'tmx kill-server 2>/dev/null' EXIT
+dumps=$(mktemp -d)
+trap 'tmx kill-server 2>/dev/null; rm -rf "$dumps"' EXIT
 failed=0
 
 fail() {
@@ -106,6 +107,13 @@ took=$(($(now_ms) - sent))
 [ "$took" -lt 700 ] || fail "a lone Esc took $took ms"
 expect_restored 0 "after Esc"
 tmx capture-pane -p -t t | grep -q "host_demo starting" || fail "start-up message kept on the terminal"
+
+# The dumps are written in the terminal too, after the screen is given back.
+start "Host demo" --screen "$dumps/screen" --screen-attr "$dumps/attr"
+tmx send-keys -t t Escape
+expect_restored 0 "after Esc with dumps"
+head -1 "$dumps/screen" | grep -qx ' Host demo: keys show their key words, Esc ends' || fail "screen dump"
+head -1 "$dumps/attr" | grep -qx '\(1f\)\{80\}' || fail "attribute dump"
 
 start "H o s t   d e m o" 1
 [ "$(tmx display -p -t t '#{cursor_x},#{cursor_y}')" = "2,24" ] || fail "cursor at 2,24 in 40 columns"
