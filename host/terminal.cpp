@@ -127,6 +127,7 @@ bool open_terminal_streams() {
     if (term.input == nullptr || term.output == nullptr) return false;
     term.input_fd = fileno(term.input);
     term.output_fd = fileno(term.output);
+    if (!isatty(STDIN_FILENO)) machine::host_link().child_input_fd = term.input_fd;
     return isatty(term.input_fd) != 0;
 }
 

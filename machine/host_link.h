@@ -23,6 +23,9 @@ struct HostLink {
     // Hands the terminal to a child process and takes it back afterwards.
     void (*suspend)() = nullptr;
     void (*resume)() = nullptr;
+    // The terminal a child reads its keys from while it has the terminal, when standard input
+    // carries something else (a program text handed over); -1: the child keeps standard input.
+    int child_input_fd = -1;
 };
 
 HostLink& host_link();

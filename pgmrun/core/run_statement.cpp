@@ -51,6 +51,7 @@ void run_command_line(const char* line) {
     if (child == 0) {
         sigaction(SIGINT, &old_int, nullptr);
         sigaction(SIGQUIT, &old_quit, nullptr);
+        if (link.child_input_fd >= 0) dup2(link.child_input_fd, STDIN_FILENO);
         execl(shell, shell, "-c", line, static_cast<char*>(nullptr));
         std::fprintf(stderr, "pgmrun: cannot start the command interpreter %s\n", shell);
         _exit(exec_failed_status);

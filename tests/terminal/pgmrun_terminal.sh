@@ -109,6 +109,16 @@ expect_restored 0 "after a handed-over program"
 feed="cat HANDED.TXT | " start "$(spaced 'Handed over')" 123 0 500
 kill -TERM "$(pgmrun_pid)"
 expect_restored 143 "after SIGTERM to a handed-over program"
+# A command of a handed-over program reads its keys from the terminal, not from the spent pipe.
+printf 'T:#14Ready#7\r\nA:\r\nVX:"read typed; echo $typed > GOT.TXT"\r\nT:#14After the command\r\nW:3000\r\n' >"$work/COMMAND.TXT"
+feed="cat COMMAND.TXT | " start "$(spaced 'Ready')" 123 0 500
+tmx send-keys -t t Enter
+sleep 0.5
+tmx send-keys -t t k e y s Enter
+wait_for "$(spaced 'After the command')" || fail "the screen after a handed-over program's command"
+tmx send-keys -t t Escape
+expect_restored 0 "after a handed-over program's command"
+[ "$(cat "$work/GOT.TXT" 2>/dev/null)" = "keys" ] || fail "a command's keys in a handed-over program"
 # Typed at the shell, the three numbers find nothing handed over: the run ends at once.
 start "EXITED" 123 0 500
 expect_restored 0 "after a hand-over from the terminal"
