@@ -1,5 +1,6 @@
 #include "host/front_end.h"
 
+#include "machine/cpu.h"
 #include "machine/machine.h"
 #include "machine/printer.h"
 
@@ -15,6 +16,7 @@ void start_front_end(const HostOptions& options) {
         parse_clock_text(options.clock_text, config.start_ms_of_day);
     }
     machine::boot(config);
+    machine::cpu_settings().instruction_limit = options.cpu_instruction_limit;
     machine::set_printer_sink(options.printer_file);
     if (options.headless) {
         install_headless(options);

@@ -1,6 +1,7 @@
 // Host front-ends: terminal (ncursesw) and headless (scripted keys, virtual clock, dumps).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct HostOptions {
     std::string wav_file;          // --wav FILE
     bool sound = true;             // --no-sound: the speaker is not played on the host
     machine::Adapter adapter = machine::Adapter::vga;
+    uint64_t cpu_instruction_limit = 50'000'000;  // --cpu-limit N: a machine-code call's budget
     std::string clock_text = "09:00:00";   // --clock HH:MM:SS, start of the virtual clock
     std::string date_text = "1991-03-04";  // --date YYYY-MM-DD
     std::vector<std::string> flags;        // program-specific flags that were given

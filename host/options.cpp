@@ -72,6 +72,12 @@ bool set_adapter(HostOptions& o, const std::string& v) {
     }
     return false;
 }
+bool set_cpu_limit(HostOptions& o, const std::string& v) {
+    if (v.empty() || v.size() > 12 || v.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    o.cpu_instruction_limit = std::stoull(v);
+    return o.cpu_instruction_limit > 0;
+}
 bool set_clock_text(HostOptions& o, const std::string& v) {
     uint32_t ms = 0;
     o.clock_text = v;
@@ -94,6 +100,8 @@ const HostOption host_options[] = {
     {"wav", "FILE", "write the speaker's sound to FILE", set_wav},
     {"no-sound", nullptr, "do not play the speaker on the sound device", set_no_sound},
     {"adapter", "ADAPTER", "mono, cga, ega or vga (default vga)", set_adapter},
+    {"cpu-limit", "N", "stop machine code after N instructions (default 50000000)",
+     set_cpu_limit},
     {"clock", "HH:MM:SS", "start of the virtual clock (default 09:00:00)", set_clock_text},
     {"date", "YYYY-MM-DD", "its date (default 1991-03-04)", set_date_text},
     {"help", nullptr, "show this help and exit", nullptr},

@@ -29,6 +29,7 @@ TEST(HostOptions, HostOptionsAreRemovedAndTheRestKeptInOrder) {
                        "-x",      "12",          "--screen-attr", "attr.txt",    "--printer",
                        "lpt.txt", "--wav=s.wav", "--adapter",     "cga",         "--clock=23:59:58",
                        "--date",  "2000-02-29",  "--plain",       "--keys-file", "k.txt",
+                       "--cpu-limit", "1000",
                        "--",      "--headless"},
                       o);
     EXPECT_EQ(rest, (std::vector<std::string>{"LESSON", "-x", "12", "--headless"}));
@@ -42,6 +43,7 @@ TEST(HostOptions, HostOptionsAreRemovedAndTheRestKeptInOrder) {
     EXPECT_EQ(o.adapter, machine::Adapter::cga);
     EXPECT_EQ(o.clock_text, "23:59:58");
     EXPECT_EQ(o.date_text, "2000-02-29");
+    EXPECT_EQ(o.cpu_instruction_limit, 1000u);
     EXPECT_TRUE(host::has_flag(o, "--plain"));
     EXPECT_TRUE(host::has_flag(o, "plain"));
     EXPECT_FALSE(host::has_flag(o, "--fast"));
@@ -91,6 +93,9 @@ TEST(HostOptionsDeathTest, BadOptionsAndValuesExitWithStatus2) {
         {{"--date", "1991-02-29"}, "bad value '1991-02-29' for --date"},
         {{"--date", "1979-12-31"}, "bad value '1979-12-31' for --date"},
         {{"--date", "1991-3-4"}, "bad value '1991-3-4' for --date"},
+        {{"--cpu-limit", "0"}, "bad value '0' for --cpu-limit"},
+        {{"--cpu-limit", "-5"}, "bad value '-5' for --cpu-limit"},
+        {{"--cpu-limit", "1e6"}, "bad value '1e6' for --cpu-limit"},
         {{"--headless=yes"}, "option --headless takes no value"},
         {{"--plain=1"}, "option --plain takes no value"},
         {{"--screen="}, "bad value '' for --screen"},
