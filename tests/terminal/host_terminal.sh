@@ -3,64 +3,24 @@
 # lone Esc without delay, 40-column cells, a too-small window, no CPU while waiting for a key, and
 # the terminal given back after Esc, exit(), SIGTERM, SIGINT, SIGHUP and a crash.
 set -u
+source "$(dirname "$0")/lib/checks.sh"
+use_tmux
 demo=${HOST_DEMO:-$(dirname "${PGMRUN:-.}")/host_demo}
-if ! command -v tmux >/dev/null; then echo "tmux is not installed: skipped"; exit 0; fi
-if [ ! -x "$demo" ]; then echo "no host_demo at $demo"; exit 1; fi
-term=tmux-256color
-infocmp "$term" >/dev/null 2>&1 || term=xterm-256color
+require_program demo
 
-# Each run gets a server of its own, so that one ending cannot race the next one starting.
-run=0
-tmx() { tmux -L "host_terminal_$$_$run" "$@"; }
-dumps=$(mktemp -d)
-trap 'tmx kill-server 2>/dev/null; rm -rf "$dumps"' EXIT
-failed=0
-
-fail() {
-    echo "FAIL: $1"
-    tmx capture-pane -p -t t | grep -v '^ *$' | sed 's/^/    | /'
-    failed=1
-}
-
-# Starts the demo (arguments: the text its screen shows, then the demo's own arguments); after
-# it ends the shell reports its status and tty modes.
+# Starts the demo (arguments: the text its screen shows, then the demo's own arguments).
 start() {
     local shows=$1
     shift
-    tmx kill-server 2>/dev/null
-    run=$((run + 1))
-    tmx new-session -d -s t -x "${COLUMNS_WANTED:-100}" -y 30 \
-        "TERM=$term '$demo' $*; echo \"EXITED \$?\"; stty -a | tr ' ;' '\n\n' | grep -x -- '-\?icanon\|-\?echo' | tr '\n' ' '; echo; sleep 60"
-    wait_for "$shows" || fail "the demo did not show its screen"
+    start_command "$shows" "TERM=$term '$demo' $*"
 }
 
-wait_for() {
-    for _ in $(seq 30); do
-        tmx capture-pane -p -t t | grep -q -- "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-demo_pid() { pgrep -P "$(tmx display -p -t t '#{pane_pid}')" | head -1; }
-
-expect_restored() {
-    wait_for "EXITED $1" || fail "exit status $1 expected ($2)"
-    wait_for "icanon echo" || fail "terminal modes not restored ($2)"
-    [ "$(tmx display -p -t t '#{alternate_on}')" = 0 ] || fail "still on the alternate screen ($2)"
-    [ "$(tmx display -p -t t '#{cursor_flag}')" = 1 ] || fail "cursor left hidden ($2)"
-}
-
-# Milliseconds of CPU time the process has used so far (user and system).
-cpu_ms() { awk -v hz="$(getconf CLK_TCK)" '{ print int(($14 + $15) * 1000 / hz) }' "/proc/$1/stat"; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 start "Host demo"
 wait_for "☺☻♥♦♣♠" || fail "code page 437 glyphs"
 wait_for "╔═══╗ ┌───┐ ██▒▒░░" || fail "box drawing"
-if [ "$term" != xterm ]; then
-    tmx capture-pane -p -e -t t | head -1 | grep -q '48;5;19m' || fail "blue title bar in 256 colours"
-fi
+tmx capture-pane -p -e -t t | head -1 | grep -q '48;5;19m' || fail "blue title bar in 256 colours"
 for key in C-c F1 M-x C-PageUp S-F10; do
     tmx send-keys -t t "$key"
     sleep 0.2
@@ -82,11 +42,7 @@ for i in $(seq 1 15); do
     grep -q "38;5;${palette[$i]}m$digit" <<<"$row4" || fail "colour $i shows as ${palette[$i]} of 256"
 done
 # Waiting for a key sleeps.
-pid=$(demo_pid)
-before=$(cpu_ms "$pid")
-sleep 1
-used=$(($(cpu_ms "$pid") - before))
-[ "$used" -le 30 ] || fail "waiting for a key used $used ms of CPU in a second"
+expect_idle "a key"
 # With blinking off, attribute bit 7 gives the bright backgrounds (dark grey is 59 of 256).
 tmx capture-pane -p -e -t t | grep -q '48;5;59m' && fail "bright background while blinking"
 tmx send-keys -t t b
@@ -109,11 +65,11 @@ expect_restored 0 "after Esc"
 tmx capture-pane -p -t t | grep -q "host_demo starting" || fail "start-up message kept on the terminal"
 
 # The dumps are written in the terminal too, after the screen is given back.
-start "Host demo" --screen "$dumps/screen" --screen-attr "$dumps/attr"
+start "Host demo" --screen "$work/screen" --screen-attr "$work/attr"
 tmx send-keys -t t Escape
 expect_restored 0 "after Esc with dumps"
-head -1 "$dumps/screen" | grep -qx ' Host demo: keys show their key words, Esc ends' || fail "screen dump"
-head -1 "$dumps/attr" | grep -qx '\(1f\)\{80\}' || fail "attribute dump"
+head -1 "$work/screen" | grep -qx ' Host demo: keys show their key words, Esc ends' || fail "screen dump"
+head -1 "$work/attr" | grep -qx '\(1f\)\{80\}' || fail "attribute dump"
 
 start "H o s t   d e m o" 1
 [ "$(tmx display -p -t t '#{cursor_x},#{cursor_y}')" = "2,24" ] || fail "cursor at 2,24 in 40 columns"
@@ -121,11 +77,11 @@ tmx resize-window -t t -x 60 -y 20
 wait_for "The terminal is too small" || fail "too-small message"
 tmx resize-window -t t -x 100 -y 30
 wait_for "H o s t   d e m o" || fail "redrawn after the window grew"
-kill -TERM "$(demo_pid)"
+kill -TERM "$(program_pid)"
 expect_restored 143 "after SIGTERM"
 
 start "Host demo"
-kill -INT "$(demo_pid)"
+kill -INT "$(program_pid)"
 expect_restored 130 "after SIGINT"
 
 # Terminal keys and the PC key words they give: the terminfo entry first, then xterm's sequences,
@@ -184,7 +140,7 @@ KP5 4C35
 KP* 372A
 KPEnter 1C0D
 KEYS
-kill -TERM "$(demo_pid)"
+kill -TERM "$(program_pid)"
 expect_restored 143 "after the key table"
 
 # The Linux console's terminfo makes Ctrl-Z its suspend key.
@@ -197,7 +153,7 @@ expect_restored 0 "after Esc with TERM=linux"
 start "Host demo"
 tmx send-keys -t t c
 wait_for "Key 1: 2E63" || fail "c read before SIGHUP"
-kill -HUP "$(demo_pid)"
+kill -HUP "$(program_pid)"
 expect_restored 129 "after SIGHUP with the cursor hidden"
 
 start "Host demo"
@@ -205,11 +161,11 @@ tmx send-keys -t t e
 expect_restored 3 "after exit(3)"
 
 start "Host demo"
-kill -ABRT "$(demo_pid)"
+kill -ABRT "$(program_pid)"
 expect_restored 134 "after SIGABRT"
 
 start "Host demo"
-kill -SEGV "$(demo_pid)"
+kill -SEGV "$(program_pid)"
 wait_for "EXITED [1-9]" || fail "a crash ends with a failure status"
 wait_for "icanon echo" || fail "terminal modes not restored after a crash"
 [ "$(tmx display -p -t t '#{alternate_on}')" = 0 ] || fail "still on the alternate screen after a crash"

@@ -3,56 +3,21 @@
 # colours, answers and the error prompt answered by keys, and the terminal given back after the
 # end, after Ctrl-C at the prompt and after SIGTERM.
 set -u
-if ! command -v tmux >/dev/null; then echo "tmux is not installed: skipped"; exit 0; fi
+source "$(dirname "$0")/lib/checks.sh"
+use_tmux
 pgmrun=${PGMRUN:-build/pgmrun}
-source_dir=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-if [ ! -x "$pgmrun" ]; then echo "no pgmrun at $pgmrun"; exit 1; fi
-pgmrun=$(cd "$(dirname "$pgmrun")" && pwd)/$(basename "$pgmrun")
-term=tmux-256color
-infocmp "$term" >/dev/null 2>&1 || term=xterm-256color
+require_program pgmrun
 
-work=$(mktemp -d)
 cp "$source_dir/examples/LESSON.PGM" "$work/"
 # Code page 437 box characters, shades, a block and letters above 127, with CR LF line ends.
 printf 'T:\311\315\315\273 \260\261\262\333 \202\234\r\nT:\310\315\315\274\r\nW:3000\r\n' >"$work/GLYPHS.PGM"
 
-run=0
-tmx() { tmux -L "pgmrun_terminal_$$_$run" "$@"; }
-trap 'tmx kill-server 2>/dev/null; rm -rf "$work"' EXIT
-failed=0
-
-fail() {
-    echo "FAIL: $1"
-    tmx capture-pane -p -t t | grep -v '^ *$' | sed 's/^/    | /'
-    failed=1
-}
-
 # Starts pgmrun on a program (the text its screen shows first, then the program's arguments);
-# `feed`, when set, is a command piped into pgmrun. After it ends the shell reports its status
-# and tty modes.
+# `feed`, when set, is a command piped into pgmrun.
 start() {
     local shows=$1
     shift
-    tmx kill-server 2>/dev/null
-    run=$((run + 1))
-    tmx new-session -d -s t -x 100 -y 30 -c "$work" \
-        "export TERM=$term; ${feed:-}'$pgmrun' $*; echo \"EXITED \$?\"; stty -a | tr ' ;' '\n\n' | grep -x -- '-\?icanon\|-\?echo' | tr '\n' ' '; echo; sleep 60"
-    wait_for "$shows" || fail "pgmrun did not show its screen"
-}
-
-wait_for() {
-    for _ in $(seq 50); do
-        tmx capture-pane -p -t t | grep -q -- "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-pgmrun_pid() { pgrep -P "$(tmx display -p -t t '#{pane_pid}')" | head -1; }
-
-expect_restored() {
-    wait_for "EXITED $1" || fail "exit status $1 expected ($2)"
-    wait_for "icanon echo" || fail "terminal modes not restored ($2)"
+    start_command "$shows" "export TERM=$term; ${feed:-}'$pgmrun' $*"
 }
 
 # 40 columns show as double-width cells: each character is followed by a blank.
@@ -61,17 +26,10 @@ spaced() { echo "$1" | sed 's/./& /g; s/ $//'; }
 start "$(spaced Welcome)" LESSON
 wait_for "$(spaced 'Colours: red green blue yellow')" || fail "the colour line"
 wait_for "$(spaced 'PC characters:')   ╔═══╗   ░░▒▒▓▓██  α ß π Σ   é £" || fail "the lesson's glyphs"
-if [ "$term" != xterm ]; then
-    tmx capture-pane -p -e -t t | head -1 | grep -q '48;5;19m' || fail "blue banner"
-    tmx capture-pane -p -e -t t | grep -q '38;5;203m' || fail "light red text"
-fi
-# Waiting at the answer prompt sleeps: no more than a few ticks of CPU in a second.
+tmx capture-pane -p -e -t t | head -1 | grep -q '48;5;19m' || fail "blue banner"
+tmx capture-pane -p -e -t t | grep -q '38;5;203m' || fail "light red text"
 wait_for "$(spaced 'What is 2 + 2?')" || fail "the question"
-pid=$(pgmrun_pid)
-before=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
-sleep 1
-ticks=$(($(awk '{ print $14 + $15 }' "/proc/$pid/stat") - before))
-[ "$ticks" -le 3 ] || fail "waiting for an answer used $ticks CPU ticks in a second"
+expect_idle "an answer"
 tmx send-keys -t t 4 Enter
 wait_for "$(spaced 'Right!')" || fail "the answer matched"
 tmx send-keys -t t x
@@ -92,7 +50,7 @@ expect_restored 0 "after Ctrl-C at the prompt"
 wait_for "2e03," || fail "the key word of Ctrl-C on standard output"
 
 start "$(spaced Welcome)" LESSON
-kill -TERM "$(pgmrun_pid)"
+kill -TERM "$(program_pid)"
 expect_restored 143 "after SIGTERM"
 
 # A calling program hands the text over on standard input: the screen and the keys are those of
@@ -107,7 +65,7 @@ wait_for "$(spaced 'Went on')" || fail "going on in a handed-over program"
 tmx send-keys -t t Escape
 expect_restored 0 "after a handed-over program"
 feed="cat HANDED.TXT | " start "$(spaced 'Handed over')" 123 0 500
-kill -TERM "$(pgmrun_pid)"
+kill -TERM "$(program_pid)"
 expect_restored 143 "after SIGTERM to a handed-over program"
 # A command of a handed-over program reads its keys from the terminal, not from the spent pipe.
 printf 'T:#14Ready#7\r\nA:\r\nVX:"read typed; echo $typed > GOT.TXT"\r\nT:#14After the command\r\nW:3000\r\n' >"$work/COMMAND.TXT"

@@ -3,38 +3,20 @@
 # device is given to a file, whose tones and rests are measured; --no-sound leaves the device
 # alone; without a device the program runs as ever and says nothing; --wav records all the same.
 set -u
-if ! command -v tmux >/dev/null; then echo "tmux is not installed: skipped"; exit 0; fi
+source "$(dirname "$0")/lib/checks.sh"
+use_tmux
 pgmrun=${PGMRUN:-build/pgmrun}
-source_dir=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-if [ ! -x "$pgmrun" ]; then echo "no pgmrun at $pgmrun"; exit 1; fi
-pgmrun=$(cd "$(dirname "$pgmrun")" && pwd)/$(basename "$pgmrun")
-measure=$source_dir/tests/programs/sound_wav/measure.awk
-term=tmux-256color
-infocmp "$term" >/dev/null 2>&1 || term=xterm-256color
+require_program pgmrun
 
-work=$(mktemp -d)
 # 271 gives 440 Hz; nine units are nine clock ticks, about 494 ms.
 printf 'T:sound\r\nS:271,9;0,9;271,9\r\nT:done\r\n' >"$work/SOUND.PGM"
-
-run=0
-tmx() { tmux -L "sound_terminal_$$_$run" "$@"; }
-trap 'tmx kill-server 2>/dev/null; rm -rf "$work"' EXIT
-failed=0
-
-fail() {
-    echo "FAIL: $1"
-    failed=1
-}
 
 # Runs pgmrun on SOUND.PGM with the given environment and host options, until it has ended.
 play() {
     local environment=$1
     shift
-    tmx kill-server 2>/dev/null
-    run=$((run + 1))
     rm -f "$work/device.raw" "$work/sound.wav" "$work/stderr" "$work/status"
-    tmx new-session -d -s t -x 100 -y 30 -c "$work" \
-        "env TERM=$term $environment '$pgmrun' $* SOUND 2>stderr; echo \$? >status; sleep 60"
+    open_session "env TERM=$term $environment '$pgmrun' $* SOUND 2>stderr; echo \$? >status; sleep 60"
     for _ in $(seq 100); do
         [ -s "$work/status" ] && break
         sleep 0.1
@@ -43,7 +25,6 @@ play() {
     [ -s "$work/stderr" ] && fail "nothing on stderr expected ($environment $*): $(cat "$work/stderr")"
 }
 
-tones() { awk -f "$measure" | grep '^tone'; }
 expected_tones='tone 440.3 Hz, 9 ticks
 tone 440.3 Hz, 9 ticks'
 
@@ -52,7 +33,7 @@ tone 440.3 Hz, 9 ticks'
 disk="SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/device.raw SDL_DISKAUDIODELAY=12"
 play "$disk" --wav sound.wav
 if [ -s "$work/device.raw" ]; then
-    heard=$(od -An -v -t d2 "$work/device.raw" | awk -f "$measure")
+    heard=$(measured "$work/device.raw")
     [ "$(echo "$heard" | grep '^tone' | sed 's/ (.*//')" = "$expected_tones" ] ||
         fail "two tones of 440 Hz and 9 ticks on the device: $heard"
     rest_ms=$(echo "$heard" | sed -n '3s/^rest .*(\([0-9]*\) ms)$/\1/p')
@@ -61,14 +42,14 @@ if [ -s "$work/device.raw" ]; then
 else
     fail "the sound device was not opened"
 fi
-[ "$(od -An -v -t d2 -j 44 "$work/sound.wav" 2>/dev/null | tones | sed 's/ (.*//')" = "$expected_tones" ] ||
+[ "$(tones_in "$work/sound.wav" 44)" = "$expected_tones" ] ||
     fail "the WAV recording beside the device"
 
 play "$disk" --no-sound
 [ -e "$work/device.raw" ] && fail "--no-sound opened the sound device"
 
 play "SDL_AUDIODRIVER=nonexistent" --wav sound.wav
-[ "$(od -An -v -t d2 -j 44 "$work/sound.wav" 2>/dev/null | tones | sed 's/ (.*//')" = "$expected_tones" ] ||
+[ "$(tones_in "$work/sound.wav" 44)" = "$expected_tones" ] ||
     fail "the WAV recording without a sound device"
 
 [ $failed = 0 ] && echo "sound terminal checks passed"

@@ -3,21 +3,12 @@
 # its screen dump is written, the sound device (SDL's disk driver) gets its tone and --wav
 # records it; without a display, and together with --headless, --window is refused.
 set -u
+source "$(dirname "$0")/lib/checks.sh"
 pgmrun=${PGMRUN:-build/pgmrun}
-source_dir=${SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-if [ ! -x "$pgmrun" ]; then echo "no pgmrun at $pgmrun"; exit 1; fi
-pgmrun=$(cd "$(dirname "$pgmrun")" && pwd)/$(basename "$pgmrun")
-measure=$source_dir/tests/programs/sound_wav/measure.awk
+require_program pgmrun
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 printf 'T:in a window\r\nS:271,4\r\nW:3\r\nT:done\r\n' >WINDOW.PGM
-failed=0
-fail() {
-    echo "FAIL: $1"
-    failed=1
-}
 
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=device.raw SDL_DISKAUDIODELAY=12 \
     "$pgmrun" --window --screen screen --wav sound.wav WINDOW </dev/null >stdout 2>stderr
@@ -26,10 +17,8 @@ status=$?
 [ -s stderr ] && fail "nothing on stderr expected: $(cat stderr)"
 [ "$(head -2 screen 2>/dev/null)" = "$(printf 'in a window\ndone')" ] || fail "the screen dump: $(cat screen)"
 tone='tone 440.3 Hz, 4 ticks'
-[ "$(od -An -v -t d2 device.raw 2>/dev/null | awk -f "$measure" | grep '^tone' | sed 's/ (.*//')" = "$tone" ] ||
-    fail "the tone on the sound device"
-[ "$(od -An -v -t d2 -j 44 sound.wav 2>/dev/null | awk -f "$measure" | grep '^tone' | sed 's/ (.*//')" = "$tone" ] ||
-    fail "the tone in the WAV recording"
+[ "$(tones_in device.raw)" = "$tone" ] || fail "the tone on the sound device"
+[ "$(tones_in sound.wav 44)" = "$tone" ] || fail "the tone in the WAV recording"
 
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$pgmrun" --window WINDOW </dev/null >stdout 2>stderr
 status=$?

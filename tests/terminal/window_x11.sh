@@ -6,15 +6,14 @@ set -u
 for tool in Xvfb xdotool; do
     if ! command -v $tool >/dev/null; then echo "$tool is not installed: skipped"; exit 0; fi
 done
+source "$(dirname "$0")/lib/checks.sh"
 demo=${HOST_DEMO:-$(dirname "${PGMRUN:-.}")/host_demo}
-if [ ! -x "$demo" ]; then echo "no host_demo at $demo"; exit 1; fi
-demo=$(cd "$(dirname "$demo")" && pwd)/$(basename "$demo")
+require_program demo
 # The X libraries keep some allocations until the process ends.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
-work=$(mktemp -d)
 xvfb_pid=
-trap '[ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
+trap '[ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null; end_checks' EXIT
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
@@ -25,11 +24,6 @@ for _ in $(seq 50); do
 done
 export DISPLAY=:$(head -1 "$work/display")
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-failed=0
-fail() {
-    echo "FAIL: $1"
-    failed=1
-}
 
 # Types the xdotool commands given into a fresh demo window, then Esc; prints the key words the
 # demo showed.
