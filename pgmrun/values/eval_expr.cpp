@@ -82,6 +82,7 @@ bool eval_unary() {
     uint8_t prefix = scan_char();
     if (prefix != '-' && prefix != '^' && prefix != '~') return eval_primary();
     ++scan;
+    skip_spaces();
     if (!eval_primary()) return false;
     double value = pop_number();
     return push_number(prefix == '-' ? 0.0 - value : (value == 0 ? 1.0 : 0.0));

@@ -114,7 +114,6 @@ bool parse_operand() {
 }  // namespace
 
 bool eval_primary() {
-    skip_spaces();
     if (!parse_operand()) return false;
     skip_spaces();
     return true;

@@ -3,8 +3,9 @@
 
 namespace pgmrun {
 
-// An operand: parenthesised expression, number literal, special, variable or string literal;
-// blanks before and after it are skipped. False when none stands at the scan pointer.
+// An operand at the scan pointer, which stands on no blank: parenthesised expression, number
+// literal, special, variable or string literal; the blanks after it are skipped. False when none
+// stands there.
 bool eval_primary();
 
 }  // namespace pgmrun
