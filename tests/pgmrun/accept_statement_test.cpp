@@ -5,7 +5,6 @@
 #include <string>
 
 #include "machine/clock.h"
-#include "machine/host_link.h"
 #include "machine/keyboard.h"
 #include "machine/machine.h"
 #include "pgmrun/core/labels.h"
@@ -16,34 +15,22 @@
 #include "pgmrun/screen/screen.h"
 #include "pgmrun/values/values.h"
 
+#include "started_interpreter.h"
+
 namespace pgmrun {
 namespace {
 
 class AcceptStatement : public ::testing::Test {
 protected:
     void start(uint32_t ms_of_day) {
-        machine::host_link() = machine::HostLink{};  // no front-end: waits move the clock
-        machine::MachineConfig config;
-        config.clock = machine::ClockSource::virtual_time;
+        machine::MachineConfig config = virtual_clock();
         config.start_ms_of_day = ms_of_day;
-        machine::boot(config);
-        ASSERT_TRUE(open_data_segment());
-        modifiers = StatementModifiers{};
-        conditions = ConditionState{};
-        options = ProgramOptions{};
-        program = ProgramStore{};
-        init_values();
-        init_labels();
-        init_variable_table();
-        init_screen();
+        ASSERT_NO_FATAL_FAILURE(start_interpreter(config));
     }
 
     void run(uint16_t line_offset = 0) {
-        std::memset(near_ptr(layout::line_buffer), 0, layout::line_buffer_size);
-        std::memcpy(near_ptr(layout::line_buffer), "A:", 2);
-        scan = layout::line_buffer + 2;
+        put_statement("A:", "");
         program.line_offset = line_offset;
-        reset_statement_values();
         accept_statement();
     }
 

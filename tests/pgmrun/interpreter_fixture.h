@@ -7,10 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "machine/arena.h"
 #include "machine/bios_data.h"
-#include "machine/host_link.h"
-#include "machine/machine.h"
 #include "machine/memory.h"
 #include "machine/video.h"
 #include "pgmrun/core/errors.h"
@@ -20,6 +17,8 @@
 #include "pgmrun/pc/data_segment.h"
 #include "pgmrun/screen/screen.h"
 
+#include "started_interpreter.h"
+
 namespace pgmrun {
 
 class InterpreterFixture : public ::testing::Test {
@@ -27,22 +26,8 @@ protected:
     static constexpr uint16_t area_paragraphs = 0x800;
 
     void SetUp() override {
-        machine::host_link() = machine::HostLink{};
-        machine::MachineConfig config;
-        config.clock = machine::ClockSource::virtual_time;
-        machine::boot(config);
-        ASSERT_TRUE(open_data_segment());
-        program = ProgramStore{};
-        program.main_program_area = machine::alloc_paragraphs(area_paragraphs);
-        ASSERT_NE(program.main_program_area, 0);
-        program.program_segment = program.main_program_area;
-        program.program_capacity = uint16_t(area_paragraphs * 16 - 1);
-        modifiers = StatementModifiers{};
-        conditions = ConditionState{};
-        options = ProgramOptions{};
-        key_translation = 0;
+        ASSERT_NO_FATAL_FAILURE(start_interpreter(virtual_clock(), area_paragraphs));
         scramble_choice = ScrambleChoice::by_content;
-        init_screen();
     }
 
     void set_program(std::string_view text) {

@@ -9,8 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "machine/arena.h"
-#include "machine/machine.h"
 #include "machine/memory.h"
 #include "pgmrun/core/labels.h"
 #include "pgmrun/core/options.h"
@@ -19,6 +17,8 @@
 #include "pgmrun/pc/data_segment.h"
 #include "pgmrun/values/values.h"
 
+#include "started_interpreter.h"
+
 namespace pgmrun {
 
 class LabelFixture : public ::testing::Test {
@@ -26,22 +26,9 @@ protected:
     static constexpr uint16_t area_paragraphs = 0x200;
 
     void SetUp() override {
-        machine::boot(machine::MachineConfig{});
-        ASSERT_TRUE(open_data_segment());
-        program = ProgramStore{};
-        program.main_program_area = machine::alloc_paragraphs(area_paragraphs);
-        ASSERT_NE(program.main_program_area, 0);
-        program.program_segment = program.main_program_area;
-        program.program_capacity = uint16_t(area_paragraphs * 16 - 1);
+        ASSERT_NO_FATAL_FAILURE(start_interpreter(machine::MachineConfig{}, area_paragraphs));
         program.program_length = program.program_capacity;
-        modifiers = StatementModifiers{};
-        conditions = ConditionState{};
-        options = ProgramOptions{};
         options.ignore_errors = true;  // errors only set error_flag
-        // J:# and the file names of U: and L: go through the evaluator and the stack.
-        init_values();
-        init_labels();
-        init_variable_table();
     }
 
     // The line at `offset` of the running program, as the line fetch leaves it.

@@ -15,34 +15,22 @@
 #include "pgmrun/pc/data_segment.h"
 #include "pgmrun/values/values.h"
 
+#include "started_interpreter.h"
+
 namespace pgmrun {
 namespace {
 
 class ProblemStatement : public ::testing::Test {
 protected:
-    void SetUp() override {
-        machine::boot(machine::MachineConfig{});
-        ASSERT_TRUE(open_data_segment());
-        modifiers = StatementModifiers{};
-        conditions = ConditionState{};
-        options = ProgramOptions{};
-        init_values();
-        init_labels();
-        init_variable_table();
-        init_record_file_name();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(start_interpreter(machine::MachineConfig{})); }
 
     void run(const char* operand, bool s_flag = false, bool x_flag = false, bool j_flag = false,
              uint16_t line_offset = 0) {
-        std::memset(near_ptr(layout::line_buffer), 0, layout::line_buffer_size);
-        std::string line = std::string("P:") + operand;
-        std::memcpy(near_ptr(layout::line_buffer), line.data(), line.size());
-        scan = layout::line_buffer + 2;
+        put_statement("P:", operand);
         program.line_offset = line_offset;
         modifiers.s_flag = s_flag;
         modifiers.x_flag = x_flag;
         modifiers.j_flag = j_flag;
-        reset_statement_values();
         problem_statement();
     }
 

@@ -15,6 +15,8 @@
 #include "pgmrun/pc/data_segment.h"
 #include "pgmrun/values/values.h"
 
+#include "started_interpreter.h"
+
 namespace pgmrun {
 namespace {
 
@@ -37,17 +39,8 @@ void record_write(uint16_t port, uint8_t value) {
 class SoundStatement : public ::testing::Test {
 protected:
     void SetUp() override {
-        machine::MachineConfig config;
-        config.clock = machine::ClockSource::virtual_time;
-        machine::boot(config);
-        ASSERT_TRUE(open_data_segment());
-        modifiers = StatementModifiers{};
-        conditions = ConditionState{};
-        options = ProgramOptions{};
+        ASSERT_NO_FATAL_FAILURE(start_interpreter(virtual_clock()));
         options.ignore_errors = true;
-        init_values();
-        init_labels();
-        init_variable_table();
         speed_constant_sound = 0;  // no time passes: only the port writes count here
         machine::register_port(0x42, nullptr, record_write);
         machine::register_port(0x43, nullptr, record_write);
@@ -56,11 +49,7 @@ protected:
     }
 
     void run(const char* operand) {
-        std::memset(near_ptr(layout::line_buffer), 0, layout::line_buffer_size);
-        std::string line = std::string("S:") + operand;
-        std::memcpy(near_ptr(layout::line_buffer), line.data(), line.size());
-        scan = layout::line_buffer + 2;
-        reset_statement_values();
+        put_statement("S:", operand);
         sound_statement();
     }
 

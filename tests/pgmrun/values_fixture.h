@@ -9,8 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "machine/arena.h"
-#include "machine/machine.h"
 #include "machine/memory.h"
 #include "pgmrun/core/errors.h"
 #include "pgmrun/core/labels.h"
@@ -21,6 +19,8 @@
 #include "pgmrun/values/value_model.h"
 #include "pgmrun/values/values.h"
 
+#include "started_interpreter.h"
+
 namespace pgmrun {
 
 class ValuesFixture : public ::testing::Test {
@@ -29,22 +29,10 @@ protected:
     static constexpr uint16_t line_at = 0x40;
 
     void SetUp() override {
-        machine::boot(machine::MachineConfig{});
-        ASSERT_TRUE(open_data_segment());
-        program = ProgramStore{};
-        program.main_program_area = machine::alloc_paragraphs(area_paragraphs);
-        ASSERT_NE(program.main_program_area, 0);
-        program.program_segment = program.main_program_area;
-        program.program_capacity = uint16_t(area_paragraphs * 16 - 1);
-        modifiers = StatementModifiers{};
-        conditions = ConditionState{};
-        options = ProgramOptions{};
+        ASSERT_NO_FATAL_FAILURE(start_interpreter(machine::MachineConfig{}, area_paragraphs));
         options.ignore_errors = true;  // errors only set error_flag and last_error_message
         match_result = MatchResult{};
         last_length = 0;
-        init_values();
-        init_labels();
-        init_variable_table();
     }
 
     // The statement line as the line fetch leaves it, with the per-statement reset done.
