@@ -6,6 +6,21 @@
 #include "machine/host_link.h"
 #include "machine/machine.h"
 
+// The adapter's name as the --adapter option spells it, for tracing the cases of a table.
+inline const char* adapter_name(machine::Adapter a) {
+    switch (a) {
+        case machine::Adapter::mono:
+            return "mono";
+        case machine::Adapter::cga:
+            return "cga";
+        case machine::Adapter::ega:
+            return "ega";
+        case machine::Adapter::vga:
+            return "vga";
+    }
+    return "?";
+}
+
 struct BootedMachine : ::testing::Test {
     void SetUp() override { boot_with(machine::Adapter::vga); }
 

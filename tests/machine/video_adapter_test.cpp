@@ -11,20 +11,6 @@ namespace bd = bios_data;
 
 namespace {
 
-const char* name_of(Adapter a) {
-    switch (a) {
-        case Adapter::mono:
-            return "mono";
-        case Adapter::cga:
-            return "cga";
-        case Adapter::ega:
-            return "ega";
-        case Adapter::vga:
-            return "vga";
-    }
-    return "?";
-}
-
 // The three probes a program uses to tell EGA and VGA from older adapters.
 bool probe_video_state(Registers r) {
     r.ax = 0x1C00;
@@ -71,7 +57,7 @@ TEST_F(VideoAdapterTest, AdapterProbesAnswerPerAdapter) {
         {Adapter::mono, false, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(name_of(c.adapter));
+        SCOPED_TRACE(adapter_name(c.adapter));
         boot_with(c.adapter);
         EXPECT_EQ(probe_video_state(Registers{}), c.video_state);
         EXPECT_EQ(probe_video_addressing(Registers{}), c.video_addressing);
@@ -106,7 +92,7 @@ TEST_F(VideoAdapterTest, BlinkSwitchPerAdapter) {
         {Adapter::mono, false, 0x3B8},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(name_of(c.adapter));
+        SCOPED_TRACE(adapter_name(c.adapter));
         boot_with(c.adapter);
         EXPECT_TRUE(text_view().blink);
 
@@ -141,7 +127,7 @@ TEST_F(VideoAdapterTest, StatusPortTogglesSoRetraceWaitsEnd) {
         {Adapter::mono, 0x3BA, 0x3DA},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(name_of(c.adapter));
+        SCOPED_TRACE(adapter_name(c.adapter));
         boot_with(c.adapter);
         uint8_t first = port_in(c.live_port);
         uint8_t second = port_in(c.live_port);

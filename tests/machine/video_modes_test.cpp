@@ -29,20 +29,6 @@ struct ModeRow {
     uint16_t cursor_shape;
 };
 
-const char* adapter_name(Adapter a) {
-    switch (a) {
-        case Adapter::mono:
-            return "mono";
-        case Adapter::cga:
-            return "cga";
-        case Adapter::ega:
-            return "ega";
-        case Adapter::vga:
-            return "vga";
-    }
-    return "?";
-}
-
 }  // namespace
 
 using VideoModeTest = BootedMachine;
