@@ -33,6 +33,12 @@ bool parse_parenthesised() {
 
 // digits [ '.' digits ] [ ( 'e' | 'E' ) [ sign ] digits ]   (a lone '.' is 0)
 bool parse_number_literal() {
+    double integer = 0;
+    const size_t whole = exact_integer(near_ptr(scan), size_t(0x10000 - scan), integer);
+    if (whole != 0) {
+        scan = uint16_t(scan + whole);
+        return push_number(integer);
+    }
     uint16_t start = scan;
     while (is_digit(scan_char()))
         ++scan;

@@ -18,7 +18,6 @@ constexpr double exact_powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int exact_power_max = 22;
 constexpr uint64_t exact_mantissa_max = uint64_t{1} << 53;
-constexpr size_t integer_digits_max = 15;  // 10^15 < 2^53
 
 // The pieces of a decimal number as atof sees it.
 struct DecimalText {
@@ -107,16 +106,9 @@ double library_value(const uint8_t* text, const DecimalText& d) {
 }  // namespace
 
 double decimal_value(const uint8_t* text, size_t count) {
-    // Plain digits that end the number, at most 15 of them: the integer and its double are both
-    // exact, which is what the full reading below would give.
-    uint64_t integer = 0;
-    size_t i = 0;
-    while (i < count && i <= integer_digits_max && is_digit(text[i]))
-        integer = integer * 10 + unsigned(text[i++] - '0');
-    if (i > 0 && i <= integer_digits_max &&
-        (i == count || (text[i] != '.' && text[i] != 'e' && text[i] != 'E'))) {
-        return double(integer);
-    }
+    // The full reading below gives the same value.
+    double integer = 0;
+    if (exact_integer(text, count, integer) != 0) return integer;
     DecimalText d = read_decimal(text, count);
     if (!d.any_digit) return 0;
     double value;

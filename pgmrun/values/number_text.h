@@ -13,6 +13,21 @@ constexpr size_t formatted_number_max = 24;
 // Writes the text and a NUL into out (formatted_number_max + 1 bytes); returns the length.
 size_t format_number(double value, char* out);
 
+// Plain digits at the start of `text` (at most `count` bytes) that make the whole number, at most
+// 15 of them: their count, with their value, which is exact. 0 when the number is not of this
+// kind (a '.', 'e' or 'E' follows the digits, or there are more of them).
+inline size_t exact_integer(const uint8_t* text, size_t count, double& value) {
+    constexpr size_t digits_max = 15;  // 10^15 < 2^53
+    uint64_t integer = 0;
+    size_t i = 0;
+    while (i < count && i <= digits_max && text[i] >= '0' && text[i] <= '9')
+        integer = integer * 10 + unsigned(text[i++] - '0');
+    if (i == 0 || i > digits_max) return 0;
+    if (i < count && (text[i] == '.' || text[i] == 'e' || text[i] == 'E')) return 0;
+    value = double(integer);
+    return i;
+}
+
 // atof over at most `count` bytes: optional sign, digits, optional '.' and digits, optional
 // exponent; stops at the first byte that does not fit; 0 when nothing is convertible.
 double decimal_value(const uint8_t* text, size_t count);
