@@ -301,6 +301,8 @@ if wanted idle; then
   a_pgm=$(cpu_ns "$pid_pgm"); a_doc=$(cpu_ns "$pid_doc")
   sleep 10
   b_pgm=$(cpu_ns "$pid_pgm"); b_doc=$(cpu_ns "$pid_doc")
+  hwm() { awk '/^VmHWM:/{print $2}' "/proc/$1/status"; }
+  idle_rss_pgm=$(hwm "$pid_pgm"); idle_rss_doc=$(hwm "$pid_doc")
   tmux -L "$tmux_socket" kill-server
   for which in pgm doc; do
     a=a_$which; b=b_$which
@@ -308,11 +310,11 @@ if wanted idle; then
   done
   lt "$idle_pgm" 1 && ok=0 || ok=1
   judge $ok "pgmrun idle"
-  row "idle: pgmrun at an A: prompt, 10 s in tmux" "${idle_pgm}% CPU" "-" \
+  row "idle: pgmrun at an A: prompt, 10 s in tmux" "${idle_pgm}% CPU" "$idle_rss_pgm KiB" \
     "$(awk -v p="$idle_pgm" 'BEGIN{printf "%.1f ms CPU", p * 100}')" "< 1% of a core" "$verdict"
   lt "$idle_doc" 1 && ok=0 || ok=1
   judge $ok "docshow idle"
-  row "idle: docshow at its page view, 10 s in tmux" "${idle_doc}% CPU" "-" \
+  row "idle: docshow at its page view, 10 s in tmux" "${idle_doc}% CPU" "$idle_rss_doc KiB" \
     "$(awk -v p="$idle_doc" 'BEGIN{printf "%.1f ms CPU", p * 100}')" "< 1% of a core" "$verdict"
 fi
 
