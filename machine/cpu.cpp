@@ -54,34 +54,41 @@ unsigned bytes_of(unsigned type) {
     }
 }
 
+// A value of `bytes` bytes, little-endian: byte i is read_byte(i).
+template <typename ReadByte>
+u32 gather_bytes(unsigned bytes, ReadByte read_byte) {
+    u32 value = 0;
+    for (unsigned i = 0; i < bytes; ++i)
+        value |= u32(read_byte(i)) << (8 * i);
+    return value;
+}
+
+// The converse: write_byte(i, byte i of the value).
+template <typename WriteByte>
+void scatter_bytes(unsigned bytes, u32 value, WriteByte write_byte) {
+    for (unsigned i = 0; i < bytes; ++i)
+        write_byte(i, uint8_t(value >> (8 * i)));
+}
+
 // Every access the processor makes comes here: memory wraps inside the 1 MiB, ports go to the
 // bus a byte at a time.
 unsigned on_access(x86emu_t*, u32 address, u32* value, unsigned type) {
     unsigned bytes = bytes_of(type);
     switch (type & ~0xFFu) {
         case X86EMU_MEMIO_W:
-            for (unsigned i = 0; i < bytes; ++i)
-                write_linear(address + i, uint8_t(*value >> (8 * i)));
+            scatter_bytes(bytes, *value,
+                          [&](unsigned i, uint8_t b) { write_linear(address + i, b); });
             break;
-        case X86EMU_MEMIO_I: {
-            u32 result = 0;
-            for (unsigned i = 0; i < bytes; ++i) {
-                result |= u32(port_in(uint16_t(address + i))) << (8 * i);
-            }
-            *value = result;
+        case X86EMU_MEMIO_I:
+            *value =
+                gather_bytes(bytes, [&](unsigned i) { return port_in(uint16_t(address + i)); });
             break;
-        }
         case X86EMU_MEMIO_O:
-            for (unsigned i = 0; i < bytes; ++i) {
-                port_out(uint16_t(address + i), uint8_t(*value >> (8 * i)));
-            }
+            scatter_bytes(bytes, *value,
+                          [&](unsigned i, uint8_t b) { port_out(uint16_t(address + i), b); });
             break;
-        default: {  // read and instruction fetch
-            u32 result = 0;
-            for (unsigned i = 0; i < bytes; ++i)
-                result |= u32(read_linear(address + i)) << (8 * i);
-            *value = result;
-        }
+        default:  // read and instruction fetch
+            *value = gather_bytes(bytes, [&](unsigned i) { return read_linear(address + i); });
     }
     return 0;
 }

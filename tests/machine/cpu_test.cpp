@@ -7,6 +7,7 @@
 #include "machine/cpu.h"
 #include "machine/keyboard.h"
 #include "machine/memory.h"
+#include "machine/ports.h"
 #include "machine/speaker.h"
 #include "machine/video.h"
 
@@ -41,6 +42,14 @@ const char* result_name(CpuResult r) {
             return "fault";
     }
     return "?";
+}
+
+std::vector<std::pair<uint16_t, uint8_t>> port_writes;
+uint8_t port_low_byte(uint16_t port) {
+    return uint8_t(0x10 + (port & 0xFF));
+}
+void record_port_write(uint16_t port, uint8_t value) {
+    port_writes.emplace_back(port, value);
 }
 
 }  // namespace
@@ -179,4 +188,25 @@ TEST_F(CpuTest, HaltGoesOnWithTheNextInstruction) {
     Registers regs;
     EXPECT_EQ(run_code({0xF4, 0xB8, 0x09, 0x00, 0xCB}, regs), CpuResult::returned);
     EXPECT_EQ(regs.ax, 9);
+}
+
+TEST_F(CpuTest, WordPortAccessesGoToTwoPortsLowByteFirst) {
+    register_port(0x300, port_low_byte, record_port_write);
+    register_port(0x301, port_low_byte, record_port_write);
+    port_writes.clear();
+    Registers regs;
+    CpuResult result = run_code(
+        {
+            0xBA, 0x00, 0x03,  // mov dx, 300h
+            0xB8, 0xCD, 0xAB,  // mov ax, ABCDh
+            0xEF,              // out dx, ax
+            0x31, 0xC0,        // xor ax, ax
+            0xED,              // in ax, dx
+            0xCB,              // retf
+        },
+        regs);
+    EXPECT_EQ(result, CpuResult::returned);
+    using Write = std::pair<uint16_t, uint8_t>;
+    EXPECT_EQ(port_writes, (std::vector<Write>{{0x300, 0xCD}, {0x301, 0xAB}}));
+    EXPECT_EQ(regs.ax, 0x1110);
 }
