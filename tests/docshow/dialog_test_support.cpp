@@ -9,6 +9,7 @@
 #include "machine/host_link.h"
 #include "machine/machine.h"
 #include "machine/memory.h"
+#include "tests/machine/boot_fixture.h"
 
 namespace dialog_test {
 
@@ -39,11 +40,7 @@ uint16_t cell(int column, int row) {
 }  // namespace
 
 void boot_viewer_machine(bool monochrome) {
-    machine::MachineConfig config;
-    config.adapter = monochrome ? machine::Adapter::mono : machine::Adapter::vga;
-    config.clock = machine::ClockSource::virtual_time;
-    machine::boot(config);
-    machine::host_link() = machine::HostLink{};
+    boot_with(monochrome ? machine::Adapter::mono : machine::Adapter::vga);
     machine::host_link().wait = feed_key;
     pending.clear();
     shown_messages.clear();

@@ -5,15 +5,13 @@
 #include "machine/machine.h"
 #include "machine/memory.h"
 #include "machine/video.h"
+#include "tests/machine/boot_fixture.h"
 
 namespace docshow {
 namespace {
 
-void boot_with(machine::Adapter adapter) {
-    machine::MachineConfig config;
-    config.adapter = adapter;
-    config.clock = machine::ClockSource::virtual_time;
-    machine::boot(config);
+void boot_and_detect(machine::Adapter adapter) {
+    boot_with(adapter);
     detect_adapter();
 }
 
@@ -30,7 +28,7 @@ TEST(ScreenPrimitives, AdapterDecidesSegmentAndRetraceWait) {
         {machine::Adapter::vga, 0xB800, false, true},
     };
     for (const auto& row : rows) {
-        boot_with(row.adapter);
+        boot_and_detect(row.adapter);
         EXPECT_EQ(video_segment, row.segment) << int(row.adapter);
         EXPECT_EQ(snow_check, row.snow) << int(row.adapter);
         EXPECT_EQ(is_colour_adapter(), row.segment == 0xB800) << int(row.adapter);
@@ -42,7 +40,7 @@ TEST(ScreenPrimitives, AdapterDecidesSegmentAndRetraceWait) {
 
 TEST(ScreenPrimitives, WriteAtStoresCellsAndRunsOnIntoTheNextRow) {
     for (machine::Adapter adapter : {machine::Adapter::cga, machine::Adapter::mono}) {
-        boot_with(adapter);
+        boot_and_detect(adapter);
         write_at(79, 2, 0x1E, "abc");
         EXPECT_EQ(machine::read_word(video_segment, 160 + 78 * 2), 0x1E61);
         EXPECT_EQ(machine::read_word(video_segment, 160 + 79 * 2), 0x1E62);
@@ -52,11 +50,11 @@ TEST(ScreenPrimitives, WriteAtStoresCellsAndRunsOnIntoTheNextRow) {
 }
 
 TEST(ScreenPrimitives, CursorShapes) {
-    boot_with(machine::Adapter::mono);
+    boot_and_detect(machine::Adapter::mono);
     cursor_normal();
     EXPECT_EQ(machine::video().crtc.cursor_start, 12);
     EXPECT_EQ(machine::video().crtc.cursor_end, 13);
-    boot_with(machine::Adapter::vga);
+    boot_and_detect(machine::Adapter::vga);
     cursor_normal();
     EXPECT_EQ(machine::video().crtc.cursor_start, 6);
     EXPECT_EQ(machine::video().crtc.cursor_end, 7);
@@ -66,13 +64,13 @@ TEST(ScreenPrimitives, CursorShapes) {
 }
 
 TEST(ScreenPrimitives, BlinkSwitchByAdapterKind) {
-    boot_with(machine::Adapter::cga);
+    boot_and_detect(machine::Adapter::cga);
     set_background_blink(2, false);
     EXPECT_FALSE(machine::video().mode_control.blink);
     EXPECT_TRUE(machine::video().mode_control.video_enabled);
     set_background_blink(2, true);
     EXPECT_TRUE(machine::video().mode_control.blink);
-    boot_with(machine::Adapter::vga);
+    boot_and_detect(machine::Adapter::vga);
     set_background_blink(3, false);
     EXPECT_FALSE(machine::video().attribute_mode.blink);
     set_background_blink(3, true);

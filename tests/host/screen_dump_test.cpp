@@ -6,15 +6,9 @@
 #include "machine/machine.h"
 #include "machine/memory.h"
 #include "machine/video.h"
+#include "tests/machine/boot_fixture.h"
 
 namespace {
-
-void boot(machine::Adapter adapter) {
-    machine::MachineConfig config;
-    config.adapter = adapter;
-    config.clock = machine::ClockSource::virtual_time;
-    machine::boot(config);
-}
 
 void put(uint16_t segment, uint16_t columns, int row, int column, uint8_t ch, uint8_t attr) {
     uint16_t offset = uint16_t((row * columns + column) * 2);
@@ -37,7 +31,7 @@ size_t count_lines(const std::string& dump) {
 }
 
 TEST(ScreenDump, TextRowsLoseTrailingBlanksOnly) {
-    boot(machine::Adapter::vga);
+    boot_with(machine::Adapter::vga);
     machine::set_video_mode(3);
     put(machine::colour_segment, 80, 0, 0, 'A', 0x1F);
     put(machine::colour_segment, 80, 0, 2, 'B', 0x07);
@@ -63,7 +57,7 @@ TEST(ScreenDump, TextRowsLoseTrailingBlanksOnly) {
 }
 
 TEST(ScreenDump, FortyColumnModeDumpsFortyCells) {
-    boot(machine::Adapter::vga);
+    boot_with(machine::Adapter::vga);
     machine::set_video_mode(1);
     machine::set_cursor_position(0, 0, 39);
     machine::write_char_attr(0, 'Z', 0xAB, 1);
@@ -75,14 +69,14 @@ TEST(ScreenDump, FortyColumnModeDumpsFortyCells) {
 }
 
 TEST(ScreenDump, MonochromeAndOtherPagesComeFromTheirMemory) {
-    boot(machine::Adapter::mono);
+    boot_with(machine::Adapter::mono);
     machine::set_video_mode(7);
     put(machine::mono_segment, 80, 3, 0, 'm', 0x70);
     std::string text = host::screen_text_dump(machine::text_view());
     EXPECT_EQ(line(text, 3), "m");
     EXPECT_EQ(line(host::screen_attr_dump(machine::text_view()), 3).substr(0, 2), "70");
 
-    boot(machine::Adapter::vga);
+    boot_with(machine::Adapter::vga);
     machine::set_video_mode(3);
     machine::set_cursor_position(1, 0, 0);
     machine::write_char_attr(1, 'p', 0x07, 1);

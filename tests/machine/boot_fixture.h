@@ -1,4 +1,5 @@
-// A freshly booted machine for each test, with no front-end attached.
+// A freshly booted machine for each test, with no front-end attached; and the booting itself for
+// tests elsewhere that boot with an adapter of their own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,16 +22,17 @@ inline const char* adapter_name(machine::Adapter a) {
     return "?";
 }
 
+// Boots the machine with `adapter`, no front-end and a virtual clock from 9:00 on 4 March 1991.
+inline void boot_with(machine::Adapter adapter) {
+    machine::host_link() = machine::HostLink{};
+    machine::MachineConfig config;
+    config.adapter = adapter;
+    config.clock = machine::ClockSource::virtual_time;
+    config.start_date = machine::Date{1991, 3, 4, 0};
+    config.start_ms_of_day = 9 * 3600 * 1000;
+    machine::boot(config);
+}
+
 struct BootedMachine : ::testing::Test {
     void SetUp() override { boot_with(machine::Adapter::vga); }
-
-    static void boot_with(machine::Adapter adapter) {
-        machine::host_link() = machine::HostLink{};
-        machine::MachineConfig config;
-        config.adapter = adapter;
-        config.clock = machine::ClockSource::virtual_time;
-        config.start_date = machine::Date{1991, 3, 4, 0};
-        config.start_ms_of_day = 9 * 3600 * 1000;
-        machine::boot(config);
-    }
 };
