@@ -20,41 +20,21 @@ struct HostOption {
     ValueSetter set;  // checks and stores the value; nullptr for --help and --version
 };
 
-bool set_headless(HostOptions& o, const std::string&) {
-    o.headless = true;
+// An option without a value that gives a switch of the options its value.
+template <bool HostOptions::*flag, bool value>
+bool set_flag(HostOptions& o, const std::string&) {
+    o.*flag = value;
     return true;
 }
-bool set_window(HostOptions& o, const std::string&) {
-    o.window = true;
-    return true;
-}
-bool set_no_sound(HostOptions& o, const std::string&) {
-    o.sound = false;
-    return true;
+// A file name, which may not be empty.
+template <std::string HostOptions::*file>
+bool set_file(HostOptions& o, const std::string& v) {
+    o.*file = v;
+    return !v.empty();
 }
 bool set_keys(HostOptions& o, const std::string& v) {
     o.keys = v;
     return true;
-}
-bool set_keys_file(HostOptions& o, const std::string& v) {
-    o.keys_file = v;
-    return !v.empty();
-}
-bool set_screen(HostOptions& o, const std::string& v) {
-    o.screen_file = v;
-    return !v.empty();
-}
-bool set_screen_attr(HostOptions& o, const std::string& v) {
-    o.screen_attr_file = v;
-    return !v.empty();
-}
-bool set_printer(HostOptions& o, const std::string& v) {
-    o.printer_file = v;
-    return !v.empty();
-}
-bool set_wav(HostOptions& o, const std::string& v) {
-    o.wav_file = v;
-    return !v.empty();
 }
 bool set_adapter(HostOptions& o, const std::string& v) {
     constexpr struct {
@@ -90,18 +70,24 @@ bool set_date_text(HostOptions& o, const std::string& v) {
 }
 
 const HostOption host_options[] = {
-    {"headless", nullptr, "no terminal: keys from a script, virtual clock", set_headless},
-    {"window", nullptr, "show the screen in a window of its own", set_window},
+    {"headless", nullptr, "no terminal: keys from a script, virtual clock",
+     set_flag<&HostOptions::headless, true>},
+    {"window", nullptr, "show the screen in a window of its own",
+     set_flag<&HostOptions::window, true>},
     {"keys", "TEXT", "key script to type (headless)", set_keys},
-    {"keys-file", "FILE", "key script read from FILE, typed before --keys", set_keys_file},
-    {"screen", "FILE", "at the end, write the displayed text page to FILE", set_screen},
-    {"screen-attr", "FILE", "at the end, write its attributes to FILE in hex", set_screen_attr},
-    {"printer", "FILE", "append printer (LPT1) output to FILE", set_printer},
-    {"wav", "FILE", "write the speaker's sound to FILE", set_wav},
-    {"no-sound", nullptr, "do not play the speaker on the sound device", set_no_sound},
+    {"keys-file", "FILE", "key script read from FILE, typed before --keys",
+     set_file<&HostOptions::keys_file>},
+    {"screen", "FILE", "at the end, write the displayed text page to FILE",
+     set_file<&HostOptions::screen_file>},
+    {"screen-attr", "FILE", "at the end, write its attributes to FILE in hex",
+     set_file<&HostOptions::screen_attr_file>},
+    {"printer", "FILE", "append printer (LPT1) output to FILE",
+     set_file<&HostOptions::printer_file>},
+    {"wav", "FILE", "write the speaker's sound to FILE", set_file<&HostOptions::wav_file>},
+    {"no-sound", nullptr, "do not play the speaker on the sound device",
+     set_flag<&HostOptions::sound, false>},
     {"adapter", "ADAPTER", "mono, cga, ega or vga (default vga)", set_adapter},
-    {"cpu-limit", "N", "stop machine code after N instructions (default 50000000)",
-     set_cpu_limit},
+    {"cpu-limit", "N", "stop machine code after N instructions (default 50000000)", set_cpu_limit},
     {"clock", "HH:MM:SS", "start of the virtual clock (default 09:00:00)", set_clock_text},
     {"date", "YYYY-MM-DD", "its date (default 1991-03-04)", set_date_text},
     {"help", nullptr, "show this help and exit", nullptr},
