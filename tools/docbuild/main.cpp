@@ -121,20 +121,39 @@ bool replaces(const std::string& output, const std::string& input, const char* w
     return true;
 }
 
+// Says what went wrong with a file; gives the exit status of a failed run.
+int file_error(const std::string& place_text, const std::string& message) {
+    std::cerr << "docbuild: " << place_text << ": " << message << "\n";
+    return 1;
+}
+
+// A viewer (plain or built) and the place of its document block; false once the reason is said.
+bool read_viewer_image(const std::string& path, const char* cannot_read,
+                       std::vector<uint8_t>& image, docbuild::BlockPlace& block) {
+    std::string contents;
+    if (!read_file(path, contents)) {
+        file_error(path, cannot_read);
+        return false;
+    }
+    image.assign(contents.begin(), contents.end());
+    std::string error;
+    if (!docbuild::find_block(image, block, error)) {
+        file_error(path, error);
+        return false;
+    }
+    return true;
+}
+
 int build(const CommandLine& command) {
     std::string input;
-    if (!read_file(command.source, input)) {
-        std::cerr << "docbuild: " << command.source << ": cannot read the file\n";
-        return 1;
-    }
+    if (!read_file(command.source, input))
+        return file_error(command.source, "cannot read the file");
     docbuild::DocumentText text;
     docbuild::Problem problem;
     std::vector<docbuild::Problem> warnings;
     if (!docbuild::read_document_text(input, command.input, text, problem) ||
         !docbuild::check_document_text(text, problem, warnings)) {
-        std::cerr << "docbuild: " << place(command.source, problem.where) << ": " << problem.message
-                  << "\n";
-        return 1;
+        return file_error(place(command.source, problem.where), problem.message);
     }
     for (const docbuild::Problem& warning : warnings) {
         std::cerr << "docbuild: " << place(command.source, warning.where)
@@ -144,49 +163,29 @@ int build(const CommandLine& command) {
         replaces(command.output, command.source, "its input text")) {
         return 1;
     }
-    std::string viewer_file;
-    if (!read_file(command.viewer, viewer_file)) {
-        std::cerr << "docbuild: " << command.viewer << ": cannot read the viewer\n";
-        return 1;
-    }
-    std::vector<uint8_t> image(viewer_file.begin(), viewer_file.end());
+    std::vector<uint8_t> image;
     docbuild::BlockPlace block;
-    std::string error;
-    if (!docbuild::find_block(image, block, error)) {
-        std::cerr << "docbuild: " << command.viewer << ": " << error << "\n";
-        return 1;
-    }
+    if (!read_viewer_image(command.viewer, "cannot read the viewer", image, block)) return 1;
     docbuild::write_block(image, block, text.bytes, command.colours);
     std::error_code ignored;
     fs::perms perms = fs::status(command.viewer, ignored).permissions();
     if (!write_file(command.output, std::string(image.begin(), image.end()), perms)) {
-        std::cerr << "docbuild: " << command.output << ": cannot write the file\n";
-        return 1;
+        return file_error(command.output, "cannot write the file");
     }
     return 0;
 }
 
 int extract(const CommandLine& command) {
     if (replaces(command.output, command.source, "the viewer it reads")) return 1;
-    std::string built;
-    if (!read_file(command.source, built)) {
-        std::cerr << "docbuild: " << command.source << ": cannot read the file\n";
-        return 1;
-    }
-    std::vector<uint8_t> image(built.begin(), built.end());
+    std::vector<uint8_t> image;
     docbuild::BlockPlace block;
-    std::string error;
-    if (!docbuild::find_block(image, block, error)) {
-        std::cerr << "docbuild: " << command.source << ": " << error << "\n";
-        return 1;
-    }
+    if (!read_viewer_image(command.source, "cannot read the file", image, block)) return 1;
     std::string text =
         docbuild::write_document_text(docbuild::block_text(image, block), command.input);
     if (!write_file(command.output, text,
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                         fs::perms::others_read)) {
-        std::cerr << "docbuild: " << command.output << ": cannot write the file\n";
-        return 1;
+        return file_error(command.output, "cannot write the file");
     }
     return 0;
 }
