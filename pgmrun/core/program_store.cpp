@@ -12,6 +12,7 @@
 #include "machine/memory.h"
 #include "pgmrun/core/statement.h"
 #include "pgmrun/pc/dos_files.h"
+#include "pgmrun/pc/read_up_to.h"
 #include "tools/pgmscramble/scramble.h"
 
 namespace pgmrun {
@@ -103,12 +104,7 @@ uint16_t load_program_file(uint16_t segment, const std::string& name, Unscramble
     int fd = ::open(resolve_dos_path(name).c_str(), O_RDONLY);
     if (fd < 0) return 0;
     std::vector<uint8_t> bytes(max_bytes);
-    size_t count = 0;
-    while (count < bytes.size()) {
-        ssize_t got = ::read(fd, bytes.data() + count, bytes.size() - count);
-        if (got <= 0) break;
-        count += size_t(got);
-    }
+    size_t count = read_up_to(fd, bytes.data(), bytes.size());
     ::close(fd);
     if (count == 0) return 0;  // an empty file holds no program
     if (unscramble == Unscramble::yes && count >= 2 && should_unscramble(bytes, count)) {

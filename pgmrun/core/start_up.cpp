@@ -19,6 +19,7 @@
 #include "pgmrun/core/statement.h"
 #include "pgmrun/core/system_statements.h"
 #include "pgmrun/pc/data_segment.h"
+#include "pgmrun/pc/read_up_to.h"
 #include "pgmrun/screen/screen.h"
 #include "pgmrun/values/values.h"
 
@@ -55,12 +56,7 @@ constexpr double tick_ms = double(machine::ms_per_day) / machine::ticks_per_day;
 void receive_handed_over_text(uint16_t segment, uint16_t offset, uint16_t length) {
     if (::isatty(STDIN_FILENO)) return;
     std::vector<uint8_t> text(length);
-    size_t count = 0;
-    while (count < text.size()) {
-        ssize_t got = ::read(STDIN_FILENO, text.data() + count, text.size() - count);
-        if (got <= 0) break;
-        count += size_t(got);
-    }
+    size_t count = read_up_to(STDIN_FILENO, text.data(), text.size());
     machine::copy_to_far(segment, offset, text.data(), uint32_t(count));
 }
 
