@@ -64,10 +64,6 @@ void set_clock(ClockSource source, Date start_date, uint32_t start_ms_of_day) {
     state.last_day = 0;
 }
 
-ClockSource clock_source() {
-    return state.source;
-}
-
 uint64_t clock_now_ms() {
     if (state.source == ClockSource::virtual_time) return state.virtual_now_ms;
     auto elapsed =

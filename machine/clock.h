@@ -19,7 +19,6 @@ struct Date {
 
 // Virtual time starts at `start_ms_of_day` on `start_date` and moves only when advanced.
 void set_clock(ClockSource source, Date start_date, uint32_t start_ms_of_day);
-ClockSource clock_source();
 uint64_t clock_now_ms();  // milliseconds since midnight of the start day (grows across days)
 uint32_t clock_ticks();   // BIOS tick count since midnight; also stored at 0040:006C
 Date clock_date();        // DOS date of "now"

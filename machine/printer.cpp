@@ -41,10 +41,6 @@ void set_printer_sink(const std::string& path) {
     if (!path.empty()) state.sink = std::fopen(path.c_str(), "ab");
 }
 
-const std::string& printer_sink() {
-    return state.path;
-}
-
 uint8_t printer_status_byte() {
     return state.sink != nullptr && !state.failed ? ready : not_ready;
 }

@@ -17,7 +17,6 @@ constexpr uint8_t timeout = 0x01;       // bit 0
 
 // The sink is a host file that output is appended to; an empty path means no printer.
 void set_printer_sink(const std::string& path);
-const std::string& printer_sink();
 uint8_t printer_status_byte();        // int 17h AH=02h: ready is 90h (not busy, selected)
 uint8_t printer_write(uint8_t byte);  // int 17h AH=00h: returns the status after the write
 bool printer_flush();                 // pushes buffered bytes to the sink; false on failure

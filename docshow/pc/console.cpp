@@ -99,12 +99,6 @@ int console_column() {
     return column - console.left + 1;
 }
 
-int console_row() {
-    int column = 0, row = 0;
-    cursor_at(column, row);
-    return row - console.top + 1;
-}
-
 void console_write(std::string_view text) {
     int column = 0, row = 0;
     cursor_at(column, row);

@@ -15,7 +15,6 @@ void console_insert_row();  // at the cursor, within the window, in the current 
 void console_delete_row();
 void console_goto(int column, int row);  // within the window, from 1
 int console_column();
-int console_row();
 void console_write(std::string_view text);  // at the cursor, current attribute; 7 beeps
 void console_write_number(unsigned value, int width);
 void console_bell();

@@ -65,11 +65,6 @@ void queue_keys(const std::vector<machine::KeyWord>& keys) {
     pending.insert(pending.end(), keys.begin(), keys.end());
 }
 
-void queue_text(const std::string& text) {
-    for (char c : text)
-        pending.push_back(machine::KeyWord(uint8_t(c)));
-}
-
 size_t keys_left() {
     return pending.size();
 }

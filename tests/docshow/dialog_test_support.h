@@ -35,7 +35,6 @@ void load_document(const std::string& text);
 // Keys handed to the program one at a time whenever it waits for one. When the list runs out,
 // Esc is given, so that a test that waits too long ends instead of hanging.
 void queue_keys(const std::vector<machine::KeyWord>& keys);
-void queue_text(const std::string& text);  // plain characters (scan code 0)
 size_t keys_left();
 
 // What row 25 showed whenever the program waited without taking a key (the 2-second messages),
