@@ -39,6 +39,4 @@ void jump_by_menu_digit(uint8_t digit);
 void dispatch_view_key(uint8_t key);  // one key of the page view, after upper-casing
 [[noreturn]] void exit_viewer();
 
-// current_attr is the console's text attribute (console.h).
-
 }  // namespace docshow
