@@ -40,13 +40,19 @@ wait_for "$(spaced 'You went on.')" || fail "going on after the prompt"
 tmx send-keys -t t z
 expect_restored 0 "at the end of the lesson"
 
-start "$(spaced Welcome)" LESSON
-tmx send-keys -t t 5 Enter
-wait_for "$(spaced 'Not quite')" || fail "the answer did not match"
-tmx send-keys -t t x
-wait_for "$(spaced 'op code error')" || fail "the error prompt"
-tmx send-keys -t t C-c
-expect_restored 0 "after Ctrl-C at the prompt"
+# In the lesson, a wrong answer, then an op code error whose prompt is left with Ctrl-C ($1 says
+# where standard output goes).
+ctrl_c_at_the_prompt() {
+    start "$(spaced Welcome)" LESSON "${2:-}"
+    tmx send-keys -t t 5 Enter
+    wait_for "$(spaced 'Not quite')" || fail "the answer did not match ($1)"
+    tmx send-keys -t t x
+    wait_for "$(spaced 'op code error')" || fail "the error prompt ($1)"
+    tmx send-keys -t t C-c
+    expect_restored 0 "after Ctrl-C at the prompt ($1)"
+}
+
+ctrl_c_at_the_prompt "standard output on the terminal"
 wait_for "2e03," || fail "the key word of Ctrl-C on standard output"
 
 start "$(spaced Welcome)" LESSON
@@ -82,13 +88,7 @@ start "EXITED" 123 0 500
 expect_restored 0 "after a hand-over from the terminal"
 
 # With standard output going to a file the screen is on the terminal, the key word in the file.
-start "$(spaced Welcome)" LESSON ">OUT.TXT"
-tmx send-keys -t t 5 Enter
-wait_for "$(spaced 'Not quite')" || fail "the answer with standard output in a file"
-tmx send-keys -t t x
-wait_for "$(spaced 'op code error')" || fail "the error prompt with standard output in a file"
-tmx send-keys -t t C-c
-expect_restored 0 "after Ctrl-C with standard output in a file"
+ctrl_c_at_the_prompt "standard output in a file" ">OUT.TXT"
 [ "$(cat "$work/OUT.TXT")" = "2e03," ] || fail "the key word of Ctrl-C in the file"
 
 # Line and block characters fill both halves of a double-width cell.
