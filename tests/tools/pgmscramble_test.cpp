@@ -75,6 +75,16 @@ TEST(ScrambleTest, FileRoundTripInPlaceAndErrors) {
     ConvertResult missing = convert_file(path, path, Direction::scramble);
     EXPECT_FALSE(missing.ok);
     EXPECT_NE(missing.error.find(path), std::string::npos);
+    // A folder on either side is refused, and the output folder stays as it is.
+    std::string folder = ::testing::TempDir();
+    ConvertResult from_folder = convert_file(folder, path, Direction::scramble);
+    EXPECT_FALSE(from_folder.ok);
+    EXPECT_NE(from_folder.error.find("Is a directory"), std::string::npos);
+    std::ofstream(path, std::ios::binary) << lesson;
+    ConvertResult into_folder = convert_file(path, folder, Direction::scramble);
+    EXPECT_FALSE(into_folder.ok);
+    EXPECT_NE(into_folder.error.find("Is a directory"), std::string::npos);
+    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tools/common/file_io.h"
 #include "tools/docbuild/builder.h"
 
 namespace {
@@ -16,16 +16,20 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* usage_text =
-    "usage: docbuild [--raw] [--colours TEXT,HIGHLIGHT,BAR] [--viewer FILE] INPUT -o OUTPUT\n"
+    "usage: docbuild [--raw] [--colours T,H,B] [--viewer FILE] INPUT -o OUTPUT\n"
     "       docbuild --extract [--raw] BUILT -o OUTPUT\n"
     "\n"
-    "Writes the text file INPUT into a copy of the docshow viewer (by default the docshow next\n"
-    "to this program) as the executable OUTPUT. With --extract, writes the document of the\n"
-    "built viewer BUILT back into the text file OUTPUT.\n"
+    "Writes the text file INPUT into a copy of the docshow viewer (by default the\n"
+    "docshow next to this program) as the executable OUTPUT. With --extract, writes\n"
+    "the document of the built viewer BUILT back into the text file OUTPUT.\n"
     "\n"
-    "  --colours T,H,B  default text, highlight and bar attributes in hex (1F,1E,70)\n"
-    "  --raw            no markup and no UTF-8: input bytes are document bytes\n"
-    "  --viewer FILE    the viewer to copy\n";
+    "  -o, --output FILE  the file to write\n"
+    "  --extract          read the document out of BUILT instead\n"
+    "  --colours T,H,B    text, highlight and bar attributes in hex (default 1F,1E,70)\n"
+    "  --raw              no markup and no UTF-8: the bytes are the document's bytes\n"
+    "  --viewer FILE      the viewer to copy\n"
+    "  --help             show this help and exit\n"
+    "  --version          show the version and exit\n";
 
 struct CommandLine {
     bool extract = false;
@@ -69,37 +73,6 @@ bool parse_colours(const std::string& text, docbuild::Colours& colours) {
     return true;
 }
 
-bool read_file(const std::string& path, std::string& contents) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    contents = buffer.str();
-    return !in.bad();
-}
-
-// Writes next to the target and renames, so that a failed run leaves no half-written file.
-bool write_file(const std::string& path, const std::string& contents, fs::perms perms) {
-    std::string temporary = path + ".docbuild-tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(contents.data(), std::streamsize(contents.size()));
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    std::error_code ignored;
-    fs::permissions(temporary, perms, ignored);
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 std::string default_viewer(const char* argv0) {
     std::error_code error;
     fs::path self = fs::read_symlink("/proc/self/exe", error);
@@ -122,21 +95,25 @@ bool replaces(const std::string& output, const std::string& input, const char* w
 }
 
 // Says what went wrong with a file; gives the exit status of a failed run.
-int file_error(const std::string& place_text, const std::string& message) {
-    std::cerr << "docbuild: " << place_text << ": " << message << "\n";
+int file_error(const std::string& message) {
+    std::cerr << "docbuild: " << message << "\n";
     return 1;
 }
 
+int file_error(const std::string& place_text, const std::string& message) {
+    return file_error(place_text + ": " + message);
+}
+
 // A viewer (plain or built) and the place of its document block; false once the reason is said.
-bool read_viewer_image(const std::string& path, const char* cannot_read,
-                       std::vector<uint8_t>& image, docbuild::BlockPlace& block) {
+bool read_viewer_image(const std::string& path, const char* note, std::vector<uint8_t>& image,
+                       docbuild::BlockPlace& block) {
     std::string contents;
-    if (!read_file(path, contents)) {
-        file_error(path, cannot_read);
+    std::string error;
+    if (!tools::read_whole_file(path, contents, error)) {
+        file_error(error + note);
         return false;
     }
     image.assign(contents.begin(), contents.end());
-    std::string error;
     if (!docbuild::find_block(image, block, error)) {
         file_error(path, error);
         return false;
@@ -146,8 +123,8 @@ bool read_viewer_image(const std::string& path, const char* cannot_read,
 
 int build(const CommandLine& command) {
     std::string input;
-    if (!read_file(command.source, input))
-        return file_error(command.source, "cannot read the file");
+    std::string error;
+    if (!tools::read_whole_file(command.source, input, error)) return file_error(error);
     docbuild::DocumentText text;
     docbuild::Problem problem;
     std::vector<docbuild::Problem> warnings;
@@ -165,12 +142,14 @@ int build(const CommandLine& command) {
     }
     std::vector<uint8_t> image;
     docbuild::BlockPlace block;
-    if (!read_viewer_image(command.viewer, "cannot read the viewer", image, block)) return 1;
+    if (!read_viewer_image(command.viewer, " (the viewer)", image, block)) return 1;
     docbuild::write_block(image, block, text.bytes, command.colours);
-    std::error_code ignored;
-    fs::perms perms = fs::status(command.viewer, ignored).permissions();
-    if (!write_file(command.output, std::string(image.begin(), image.end()), perms)) {
-        return file_error(command.output, "cannot write the file");
+    struct stat viewer_info {};
+    mode_t mode = ::stat(command.viewer.c_str(), &viewer_info) == 0 ? viewer_info.st_mode & 07777
+                                                                    : mode_t(0755);
+    if (!tools::replace_file(command.output, std::string(image.begin(), image.end()), mode,
+                             error)) {
+        return file_error(error);
     }
     return 0;
 }
@@ -179,14 +158,11 @@ int extract(const CommandLine& command) {
     if (replaces(command.output, command.source, "the viewer it reads")) return 1;
     std::vector<uint8_t> image;
     docbuild::BlockPlace block;
-    if (!read_viewer_image(command.source, "cannot read the file", image, block)) return 1;
+    if (!read_viewer_image(command.source, "", image, block)) return 1;
     std::string text =
         docbuild::write_document_text(docbuild::block_text(image, block), command.input);
-    if (!write_file(command.output, text,
-                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                        fs::perms::others_read)) {
-        return file_error(command.output, "cannot write the file");
-    }
+    std::string error;
+    if (!tools::replace_file(command.output, text, 0644, error)) return file_error(error);
     return 0;
 }
 
@@ -200,6 +176,9 @@ int main(int argc, char** argv) {
         bool has_value = i + 1 < argc;
         if (arg == "--help" || arg == "-h") {
             std::cout << usage_text;
+            return 0;
+        } else if (arg == "--version") {
+            std::cout << "docbuild " << PROJECT_VERSION_STRING << "\n";
             return 0;
         } else if (arg == "--extract") {
             command.extract = true;

@@ -1,10 +1,8 @@
 #include "tools/pgmscramble/convert_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <sys/stat.h>
 
+#include "tools/common/file_io.h"
 #include "tools/pgmscramble/scramble.h"
 
 namespace pgmscramble {
@@ -21,29 +19,27 @@ std::vector<uint8_t> converted(std::vector<uint8_t> bytes, Direction direction) 
 ConvertResult convert_file(const std::string& input, const std::string& output,
                            Direction direction) {
     ConvertResult result;
-    std::ifstream in(input, std::ios::binary);
-    if (!in) {
-        result.error = input + ": " + std::strerror(errno);
-        return result;
-    }
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                               std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        result.error = input + ": read error";
-        return result;
-    }
-    in.close();
+    std::string text;
+    if (!tools::read_whole_file(input, text, result.error)) return result;
     // The key depends on the length; 64 KiB is beyond any program area.
-    if (bytes.size() > 0xFFFF) {
+    if (text.size() > 0xFFFF) {
         result.error = input + ": longer than 65535 bytes";
         return result;
     }
-    std::vector<uint8_t> out_bytes = converted(std::move(bytes), direction);
-    std::ofstream out(output, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(out_bytes.data()), std::streamsize(out_bytes.size()));
-    out.close();
-    if (!out) {
-        result.error = output + ": write error";
+    std::vector<uint8_t> out_bytes =
+        converted(std::vector<uint8_t>(text.begin(), text.end()), direction);
+    // A file written over keeps its permissions; a new one gets those the umask leaves.
+    struct stat info {};
+    mode_t mode = 0;
+    if (::stat(output.c_str(), &info) == 0) {
+        mode = info.st_mode & 07777;
+    } else {
+        mode_t umask_bits = ::umask(0);
+        ::umask(umask_bits);
+        mode = 0666 & ~umask_bits;
+    }
+    if (!tools::replace_file(output, std::string(out_bytes.begin(), out_bytes.end()), mode,
+                             result.error)) {
         return result;
     }
     result.ok = true;

@@ -1,6 +1,5 @@
 // pgmscramble: writes program files in the scrambled form the interpreter reads, and back.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "tools/pgmscramble/convert_file.h"
@@ -9,8 +8,18 @@ namespace {
 
 constexpr const char* usage =
     "usage: pgmscramble [--unscramble] INPUT OUTPUT\n"
-    "Scrambles the program file INPUT into OUTPUT (or, with --unscramble, turns a scrambled\n"
-    "file back into plain text). OUTPUT may be INPUT itself.\n";
+    "\n"
+    "Scrambles the program file INPUT into OUTPUT, in the form pgmrun reads. OUTPUT\n"
+    "may be INPUT itself.\n"
+    "\n"
+    "  -u, --unscramble  turn a scrambled file back into plain text\n"
+    "  --help            show this help and exit\n"
+    "  --version         show the version and exit\n";
+
+int usage_error(const std::string& message) {
+    std::fprintf(stderr, "pgmscramble: %s\n%s", message.c_str(), usage);
+    return 2;
+}
 
 }  // namespace
 
@@ -18,27 +27,30 @@ int main(int argc, char** argv) {
     pgmscramble::Direction direction = pgmscramble::Direction::scramble;
     std::string files[2];
     int file_count = 0;
+    bool options_ended = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+        std::string arg = argv[i];
+        bool option = !options_ended && arg.size() > 1 && arg[0] == '-';
+        if (option && arg == "--") {
+            options_ended = true;
+        } else if (option && (arg == "--help" || arg == "-h")) {
             std::fputs(usage, stdout);
             return 0;
-        }
-        if (std::strcmp(argv[i], "--unscramble") == 0 || std::strcmp(argv[i], "-u") == 0) {
+        } else if (option && arg == "--version") {
+            std::printf("pgmscramble %s\n", PROJECT_VERSION_STRING);
+            return 0;
+        } else if (option && (arg == "--unscramble" || arg == "-u")) {
             direction = pgmscramble::Direction::unscramble;
-        } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
-            std::fprintf(stderr, "pgmscramble: unknown option %s\n%s", argv[i], usage);
-            return 2;
+        } else if (option) {
+            return usage_error("unknown option " + arg);
         } else if (file_count < 2) {
-            files[file_count++] = argv[i];
+            files[file_count++] = arg;
         } else {
-            std::fputs(usage, stderr);
-            return 2;
+            return usage_error("more than two files");
         }
     }
-    if (file_count != 2) {
-        std::fputs(usage, stderr);
-        return 2;
-    }
+    if (file_count == 0) return usage_error("no input file");
+    if (file_count == 1) return usage_error("no output file");
     pgmscramble::ConvertResult result = pgmscramble::convert_file(files[0], files[1], direction);
     if (!result.ok) {
         std::fprintf(stderr, "pgmscramble: %s\n", result.error.c_str());
