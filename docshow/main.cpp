@@ -7,9 +7,14 @@
 #include "host/host.h"
 
 int main(int argc, char** argv) {
+    // A built document goes by its own name in its help and messages.
+    std::string name = argc > 0 ? argv[0] : "docshow";
+    name.erase(0, name.find_last_of('/') + 1);
+    if (name.empty()) name = "docshow";
+    std::string usage = name + " [host options] [COLOURS]";
     const host::ProgramInfo info{
-        "docshow",
-        "docshow [host options] [COLOURS]",
+        name.c_str(),
+        usage.c_str(),
         "Shows the document built into this program, 23 lines at a time, with paging, menu "
         "jumps, find and printing. COLOURS is a colour scheme from 0 to 18.",
         {},

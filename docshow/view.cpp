@@ -34,13 +34,16 @@ bool parse_whole_number(std::string_view text, long& value) {
     return true;
 }
 
+// The exit status of a command line that names no colour scheme, as for other usage errors.
+constexpr int usage_status = 2;
+
 [[noreturn]] void refuse_colour_parameter() {
     console_write("\r\nValid colours 0..");
     console_write_number(highest_scheme, 0);
     console_write("\r\n");
     // The screen goes away with the terminal; say it on standard output too.
     machine::console_write("\nValid colours 0..18\n");
-    machine::terminate(0);
+    machine::terminate(usage_status);
 }
 
 uint8_t upper_case(uint8_t key) {

@@ -1,5 +1,9 @@
 #include "host/front_end.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "machine/cpu.h"
 #include "machine/machine.h"
 #include "machine/printer.h"
@@ -17,7 +21,14 @@ void start_front_end(const HostOptions& options) {
     }
     machine::boot(config);
     machine::cpu_settings().instruction_limit = options.cpu_instruction_limit;
+    errno = 0;
     machine::set_printer_sink(options.printer_file);
+    if (!options.printer_file.empty() &&
+        (machine::printer_status_byte() & machine::printer_status::selected) == 0) {
+        std::fprintf(
+            stderr, "%s: %s: cannot open the printer file (%s); the printer is not ready\n",
+            options.program_name.c_str(), options.printer_file.c_str(), std::strerror(errno));
+    }
     if (options.headless) {
         install_headless(options);
     } else if (options.window) {

@@ -1,7 +1,8 @@
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "host/front_end.h"
@@ -129,13 +130,19 @@ void headless_wait(uint64_t deadline_ms, bool wake_on_key) {
 
 void headless_nothing() {}
 
+// A folder opens but reads nothing: the read error says so.
 bool read_text_file(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream buffer;
-    buffer << file.rdbuf();
-    text = buffer.str();
-    return !file.bad();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, got);
+    bool ok = std::ferror(file) == 0;
+    int saved = errno;
+    std::fclose(file);
+    errno = saved;
+    return ok;
 }
 
 }  // namespace
@@ -143,7 +150,8 @@ bool read_text_file(const std::string& path, std::string& text) {
 void install_headless(const HostOptions& options) {
     std::string script;
     if (!options.keys_file.empty() && !read_text_file(options.keys_file, script)) {
-        std::fprintf(stderr, "cannot read the key script %s\n", options.keys_file.c_str());
+        std::fprintf(stderr, "%s: %s: cannot read the key script (%s)\n",
+                     options.program_name.c_str(), options.keys_file.c_str(), std::strerror(errno));
         std::exit(2);
     }
     script += options.keys;

@@ -87,7 +87,7 @@ const HostOption host_options[] = {
     {"no-sound", nullptr, "do not play the speaker on the sound device",
      set_flag<&HostOptions::sound, false>},
     {"adapter", "ADAPTER", "mono, cga, ega or vga (default vga)", set_adapter},
-    {"cpu-limit", "N", "stop machine code after N instructions (default 50000000)", set_cpu_limit},
+    {"cpu-limit", "N", "end machine code after N instructions (50000000)", set_cpu_limit},
     {"clock", "HH:MM:SS", "start of the virtual clock (default 09:00:00)", set_clock_text},
     {"date", "YYYY-MM-DD", "its date (default 1991-03-04)", set_date_text},
     {"help", nullptr, "show this help and exit", nullptr},

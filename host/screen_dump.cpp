@@ -1,8 +1,11 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "host/front_end.h"
 #include "machine/fonts.h"
+#include "machine/host_link.h"
 #include "machine/memory.h"
 #include "machine/speaker.h"
 
@@ -82,18 +85,26 @@ std::string screen_attr_dump(const machine::TextView& view) {
 }
 
 void write_screen_dumps(const HostOptions& options) {
+    auto cannot_write = [&](const std::string& path, const char* what) {
+        std::fprintf(stderr, "%s: %s: cannot write the %s (%s)\n", options.program_name.c_str(),
+                     path.c_str(), what, errno != 0 ? std::strerror(errno) : "write error");
+        machine::note_output_failure();
+    };
+    errno = 0;
     if (!options.wav_file.empty() && !machine::write_wav(options.wav_file)) {
-        std::fprintf(stderr, "cannot write %s\n", options.wav_file.c_str());
+        cannot_write(options.wav_file, "sound");
     }
     if (options.screen_file.empty() && options.screen_attr_file.empty()) return;
     machine::TextView view = machine::text_view();
     if (!view.text_mode) std::fprintf(stderr, "the screen is in a graphics mode: no text dump\n");
+    errno = 0;
     if (!options.screen_file.empty() && !write_file(options.screen_file, screen_text_dump(view))) {
-        std::fprintf(stderr, "cannot write %s\n", options.screen_file.c_str());
+        cannot_write(options.screen_file, "screen");
     }
+    errno = 0;
     if (!options.screen_attr_file.empty() &&
         !write_file(options.screen_attr_file, screen_attr_dump(view))) {
-        std::fprintf(stderr, "cannot write %s\n", options.screen_attr_file.c_str());
+        cannot_write(options.screen_attr_file, "screen attributes");
     }
 }
 

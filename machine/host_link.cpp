@@ -30,6 +30,7 @@ HostLink link;
 ConsoleState console;
 ActivityState activity;
 bool shutting_down = false;
+bool output_failed = false;
 
 void write_kept_output() {
     if (console.kept.empty()) return;
@@ -71,6 +72,10 @@ void set_screen_taken(bool taken) {
     if (!taken) write_kept_output();
 }
 
+void note_output_failure() {
+    output_failed = true;
+}
+
 void terminate(int exit_code) {
     // A shutdown routine that ends up here again must not run itself twice.
     if (!shutting_down) {
@@ -79,7 +84,7 @@ void terminate(int exit_code) {
     }
     console.screen_taken = false;
     write_kept_output();
-    std::exit(exit_code);
+    std::exit(exit_code == 0 && output_failed ? 1 : exit_code);
 }
 
 }  // namespace machine

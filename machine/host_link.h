@@ -36,6 +36,9 @@ void note_activity();
 // otherwise kept and written after the terminal is restored.
 void console_write(std::string_view text);
 void set_screen_taken(bool taken);
+// A file that the host was asked to write (a dump, the sound) could not be written: a run that
+// would end with status 0 ends with status 1 instead.
+void note_output_failure();
 // Ends the process: shutdown (dumps, terminal), then the kept console output, then exit.
 [[noreturn]] void terminate(int exit_code);
 

@@ -44,9 +44,13 @@ constexpr uint16_t pcjr_sound = 500;
 constexpr uint16_t pcjr_delay = 700;
 constexpr double tick_ms = double(machine::ms_per_day) / machine::ticks_per_day;
 
-[[noreturn]] void stop_at_start(std::string_view message) {
+// Exit statuses of a run that cannot start, for the shell and scripts that call pgmrun.
+constexpr int status_cannot_start = 1;
+constexpr int status_usage = 2;
+
+[[noreturn]] void stop_at_start(std::string_view message, int status = status_cannot_start) {
     machine::console_write(message);
-    machine::terminate(0);
+    machine::terminate(status);
 }
 
 // The calling program's text arrives on standard input; it is put where the calling program
@@ -138,7 +142,7 @@ void run_interpreter(int argc, char** argv) {
     if (!open_data_segment()) stop_at_start("RAM too small\n");
     CommandLine line = read_command_line(argc, argv);
     if (!allocate_program_area(line.paragraphs)) stop_at_start("RAM too small\n");
-    if (argc < 2) stop_at_start("Type KELPO        ");
+    if (argc < 2) stop_at_start("Type KELPO        ", status_usage);
     program.program_segment = program.main_program_area;
     if (line.in_memory) {
         load_in_memory(argv);

@@ -25,7 +25,7 @@ constexpr const char* usage_text =
     "\n"
     "  -o, --output FILE  the file to write\n"
     "  --extract          read the document out of BUILT instead\n"
-    "  --colours T,H,B    text, highlight and bar attributes in hex (default 1F,1E,70)\n"
+    "  --colours T,H,B    text, highlight and bar colours in hex (default 1F,1E,70)\n"
     "  --raw              no markup and no UTF-8: the bytes are the document's bytes\n"
     "  --viewer FILE      the viewer to copy\n"
     "  --help             show this help and exit\n"
@@ -41,7 +41,7 @@ struct CommandLine {
 };
 
 int usage_error(const std::string& message) {
-    std::cerr << "docbuild: " << message << "\n" << usage_text;
+    std::cerr << "docbuild: " << message << "\nTry 'docbuild --help'.\n";
     return 2;
 }
 

@@ -17,7 +17,7 @@ constexpr const char* usage =
     "  --version         show the version and exit\n";
 
 int usage_error(const std::string& message) {
-    std::fprintf(stderr, "pgmscramble: %s\n%s", message.c_str(), usage);
+    std::fprintf(stderr, "pgmscramble: %s\nTry 'pgmscramble --help'.\n", message.c_str());
     return 2;
 }
 
