@@ -195,7 +195,7 @@ if wanted typing; then
   t_pty=""
   for i in 1 2 3; do
     start=${EPOCHREALTIME/./}
-    script -q -e -c "stty cols 80 rows 25; exec $PGMRUN --screen pty.screen TYPING" typescript \
+    script -q -e -c "stty cols 80 rows 25; exec /usr/bin/time -f %M -o pty.rss $PGMRUN --screen pty.screen TYPING" typescript \
       >/dev/null 2>&1 </dev/null || { echo "pgmrun failed in the terminal:" >&2; tail -c 500 typescript >&2; exit 1; }
     end=${EPOCHREALTIME/./}
     t=$(awk -v us=$((end - start)) 'BEGIN{printf "%.6f", us / 1e6}')
@@ -204,7 +204,7 @@ if wanted typing; then
   expect_output pty.screen "Line 99999" "typing in the terminal"
   lt "$t_pty" 1 && ok_pty=0 || ok_pty=1
   judge $ok_pty "typing in the terminal"
-  row "typing 1e5 lines: terminal into a pty (script)" "$(secs "$t_pty")" "-" \
+  row "typing 1e5 lines: terminal into a pty (script)" "$(secs "$t_pty")" "$(tail -1 pty.rss) KiB" \
     "$pty_bytes bytes to the terminal" "< 1 s" "$verdict"
 
   # The same in tmux, a terminal emulator that parses everything it receives.
@@ -333,7 +333,7 @@ fi
 echo
 cpu=$(awk -F': ' '/^model name/{print $2; exit}' /proc/cpuinfo)
 echo "machine: $cpu, $(nproc) cores, Debian $(cat /etc/debian_version), Linux $(uname -r)"
-echo "pgmrun $(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo '?'), $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "built from commit $(git -C "$root" describe --always --dirty 2>/dev/null || echo '?'), $(date -u '+%Y-%m-%d %H:%M UTC')"
 if [ ${#missed[@]} -gt 0 ]; then
   echo "targets missed: ${missed[*]}"
 fi
