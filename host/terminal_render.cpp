@@ -1,5 +1,6 @@
 #include <curses.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -170,10 +171,23 @@ void set_cursor_visibility(int visibility) {
     if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
 }
 
+// The message is broken at blanks to the terminal's width, as a narrow one is what it reports.
 void show_message(const std::string& text) {
     erase();
     attrset(A_NORMAL);
-    mvaddnstr(0, 0, text.c_str(), int(text.size()));
+    size_t width = size_t(COLS > 0 ? COLS : 1);
+    size_t start = 0;
+    for (int row = 0; row < LINES && start < text.size(); ++row) {
+        size_t end = std::min(text.size(), start + width);
+        if (end < text.size()) {
+            size_t blank = text.rfind(' ', end);
+            if (blank != std::string::npos && blank > start) end = blank;
+        }
+        mvaddnstr(row, 0, text.c_str() + start, int(end - start));
+        start = end;
+        while (start < text.size() && text[start] == ' ')
+            ++start;
+    }
     set_cursor_visibility(0);
     state.message_shown = true;
     refresh();
