@@ -47,6 +47,7 @@ struct TerminalState {
     char restore_sequence[256] = {};
     size_t restore_length = 0;
     timespec last_poll{};
+    machine::HostClockThrottle poll_throttle{};
     struct sigaction previous[std::size(restored_signals)] = {};
 };
 
@@ -170,9 +171,10 @@ void terminal_present() {
 }
 
 void terminal_poll(bool) {
-    if (!term.active) return;
+    if (!term.active || !machine::host_clock_due(term.poll_throttle)) return;
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
+    machine::note_host_clock_read(term.poll_throttle, now.tv_sec * 1000000000L + now.tv_nsec);
     long elapsed_ns =
         (now.tv_sec - term.last_poll.tv_sec) * 1000000000L + (now.tv_nsec - term.last_poll.tv_nsec);
     if (elapsed_ns < poll_interval_ns) return;

@@ -43,6 +43,7 @@ struct WindowState {
     window::Picture picture{};
     HostClock::time_point started_at{};
     HostClock::time_point last_poll{};
+    machine::HostClockThrottle poll_throttle{};
     HostClock::time_point last_present{};
     window::BlinkPhase shown_phase{};
     // The text event SDL sends after a key press that already gave its key word.
@@ -185,8 +186,11 @@ void handle_pending_events() {
 }
 
 void window_poll(bool) {
-    if (!win.started || win.shut_down) return;
+    if (!win.started || win.shut_down || !machine::host_clock_due(win.poll_throttle)) return;
     auto now = HostClock::now();
+    machine::note_host_clock_read(
+        win.poll_throttle,
+        std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count());
     if (now - win.last_poll < poll_interval) return;
     win.last_poll = now;
     audio::feed();

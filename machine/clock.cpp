@@ -22,6 +22,7 @@ struct ClockState {
     uint64_t virtual_now_ms = 0;         // virtual source: ms since midnight of the start day
     HostClock::time_point host_start{};  // host source: when start_ms_of_day was true
     uint64_t last_day = 0;               // day of the previous tick read, for the midnight flag
+    HostClockThrottle tick_throttle{};   // key checks' reads of the host clock
 };
 
 ClockState state;
@@ -48,6 +49,23 @@ Date add_days(const Date& date, uint64_t days) {
                 uint8_t(unsigned(ymd.day())), uint8_t(weekday{then}.c_encoding())};
 }
 
+uint64_t host_ms_at(HostClock::time_point now) {
+    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - state.host_start);
+    return state.start_ms_of_day + uint64_t(elapsed.count());
+}
+
+uint32_t store_ticks(uint64_t now) {
+    uint64_t today = now / ms_per_day;
+    if (today != state.last_day) {
+        state.last_day = today;
+        write_byte(bios_data::segment, bios_data::midnight_flag, 1);
+    }
+    uint32_t ticks = ms_to_ticks(now % ms_per_day);
+    write_word(bios_data::segment, bios_data::tick_count, uint16_t(ticks));
+    write_word(bios_data::segment, bios_data::tick_count + 2, uint16_t(ticks >> 16));
+    return ticks;
+}
+
 }  // namespace
 
 void set_clock(ClockSource source, Date start_date, uint32_t start_ms_of_day) {
@@ -66,22 +84,34 @@ void set_clock(ClockSource source, Date start_date, uint32_t start_ms_of_day) {
 
 uint64_t clock_now_ms() {
     if (state.source == ClockSource::virtual_time) return state.virtual_now_ms;
-    auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(HostClock::now() - state.host_start);
-    return state.start_ms_of_day + uint64_t(elapsed.count());
+    return host_ms_at(HostClock::now());
 }
 
 uint32_t clock_ticks() {
-    uint64_t now = clock_now_ms();
-    uint64_t today = now / ms_per_day;
-    if (today != state.last_day) {
-        state.last_day = today;
-        write_byte(bios_data::segment, bios_data::midnight_flag, 1);
+    return store_ticks(clock_now_ms());
+}
+
+void keep_tick_count() {
+    if (state.source == ClockSource::virtual_time) {
+        store_ticks(state.virtual_now_ms);
+        return;
     }
-    uint32_t ticks = ms_to_ticks(now % ms_per_day);
-    write_word(bios_data::segment, bios_data::tick_count, uint16_t(ticks));
-    write_word(bios_data::segment, bios_data::tick_count + 2, uint16_t(ticks >> 16));
-    return ticks;
+    if (!host_clock_due(state.tick_throttle)) return;
+    auto now = HostClock::now();
+    note_host_clock_read(
+        state.tick_throttle,
+        std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count());
+    store_ticks(host_ms_at(now));
+}
+
+void note_host_clock_read(HostClockThrottle& throttle, int64_t now_ns) {
+    int64_t gap_ns = now_ns - throttle.last_read_ns;
+    throttle.last_read_ns = now_ns;
+    if (gap_ns >= 1000000) {
+        throttle.stride = 1;
+    } else if (gap_ns < 100000 && throttle.stride < host_clock_stride_max) {
+        throttle.stride *= 2;
+    }
 }
 
 Date clock_date() {

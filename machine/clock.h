@@ -21,7 +21,10 @@ struct Date {
 void set_clock(ClockSource source, Date start_date, uint32_t start_ms_of_day);
 uint64_t clock_now_ms();  // milliseconds since midnight of the start day (grows across days)
 uint32_t clock_ticks();   // BIOS tick count since midnight; also stored at 0040:006C
-Date clock_date();        // DOS date of "now"
+// The tick count at 0040:006C brought up to date, as the timer interrupt keeps it, for a key
+// check: the virtual clock is read every time, the host clock as its throttle allows.
+void keep_tick_count();
+Date clock_date();                         // DOS date of "now"
 void advance_virtual_ms(uint64_t ms);      // headless front-end only
 void set_virtual_now_ms(uint64_t now_ms);  // never moves backwards
 
@@ -32,5 +35,24 @@ uint32_t ms_to_ticks(uint64_t ms);
 // sleeps in the host (virtual time jumps to the deadline when no key is due first).
 void wait_until_ms(uint64_t deadline_ms, bool wake_on_key);
 void delay_ms(uint32_t ms);
+
+// Reading the host clock costs more than a key check of a program in a tight loop, so code
+// called on every check reads it only on every `stride`-th call. The stride doubles while reads
+// come less than a tenth of a millisecond apart and drops back to 1 as soon as one comes a
+// millisecond or more after the one before: a program that checks seldom is looked at each time.
+struct HostClockThrottle {
+    uint32_t calls = 0;
+    uint32_t stride = 1;
+    int64_t last_read_ns = 0;
+};
+inline constexpr uint32_t host_clock_stride_max = 64;
+// True when this call is to read the host clock.
+inline bool host_clock_due(HostClockThrottle& throttle) {
+    if (++throttle.calls < throttle.stride) return false;
+    throttle.calls = 0;
+    return true;
+}
+// Tells the throttle the time of the read it asked for (nanoseconds of a monotonic clock).
+void note_host_clock_read(HostClockThrottle& throttle, int64_t now_ns);
 
 }  // namespace machine

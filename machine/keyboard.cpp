@@ -88,7 +88,7 @@ bool key_available() {
     if (link.poll_input != nullptr) link.poll_input(!ring_has_key());
     // A program that polls the keyboard may also watch the tick count in the data area, which
     // the PC's timer interrupt keeps moving.
-    clock_ticks();
+    keep_tick_count();
     return ring_has_key();
 }
 

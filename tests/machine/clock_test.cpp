@@ -150,3 +150,43 @@ TEST_F(ClockTest, TickCountInTheDataAreaMovesWhileTheProgramPollsOrComputes) {
     EXPECT_EQ(stored_ticks(), ms_to_ticks(hms(9, 0, 1)));
     EXPECT_EQ(read_byte(bd::segment, bd::midnight_flag), 1);
 }
+
+// Key checks in a tight loop read the host clock ever more seldom; one that comes after a long
+// pause is looked at at once.
+TEST(HostClockThrottle, StrideGrowsWhileReadsComeCloseAndFallsBackAfterAPause) {
+    HostClockThrottle throttle;
+    int64_t now_ns = 5'000'000'000;
+    auto calls_until_due = [&] {
+        int calls = 1;
+        while (!host_clock_due(throttle))
+            ++calls;
+        return calls;
+    };
+    EXPECT_EQ(calls_until_due(), 1);
+    note_host_clock_read(throttle, now_ns);  // the first read: nothing to compare with
+    EXPECT_EQ(calls_until_due(), 1);
+    const int expected[] = {2, 4, 8, 16, 32, 64, 64, 64};
+    for (int stride : expected) {
+        now_ns += 10'000;
+        note_host_clock_read(throttle, now_ns);
+        EXPECT_EQ(calls_until_due(), stride);
+    }
+    now_ns += 500'000;  // neither close nor a pause: the stride stays
+    note_host_clock_read(throttle, now_ns);
+    EXPECT_EQ(calls_until_due(), 64);
+    now_ns += 1'000'000;
+    note_host_clock_read(throttle, now_ns);
+    EXPECT_EQ(calls_until_due(), 1);
+}
+
+// With the host clock the tick count still follows it while the program only polls.
+TEST_F(ClockTest, HostTickCountKeepsMovingUnderKeyChecks) {
+    set_clock(ClockSource::host, Date{}, 0);
+    const uint32_t first = clock_ticks();
+    write_word(bd::segment, bd::tick_count, 0);
+    write_word(bd::segment, bd::tick_count + 2, 0);
+    for (int i = 0; i < 1000; ++i)
+        keep_tick_count();
+    EXPECT_GE(stored_ticks(), first);
+    EXPECT_LE(stored_ticks(), first + 2);
+}
