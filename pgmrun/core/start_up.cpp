@@ -1,7 +1,9 @@
 #include "pgmrun/core/start_up.h"
 
+#include <strings.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -91,7 +93,15 @@ void load_from_file(const char* name_argument) {
         program.program_length = load_program_file(area, find_on_path(file_name, "PIPATH"),
                                                    Unscramble::yes, program.program_capacity);
     }
-    if (program.program_length == 0) stop_at_start("Not found\n");
+    if (program.program_length == 0) {
+        // A shell completes the file's whole name; the name of a program is given without .PGM.
+        std::string_view name(name_argument);
+        if (name.size() > 4 && strncasecmp(name.data() + name.size() - 4, ".pgm", 4) == 0) {
+            std::fprintf(stderr, "pgmrun: give the name without .PGM: pgmrun %.*s\n",
+                         int(name.size() - 4), name.data());
+        }
+        stop_at_start("Not found\n");
+    }
 }
 
 void calibrate_speed() {
