@@ -90,7 +90,7 @@ const HostOption host_options[] = {
     {"cpu-limit", "N", "end machine code after N instructions (50000000)", set_cpu_limit},
     {"clock", "HH:MM:SS", "start of the virtual clock (default 09:00:00)", set_clock_text},
     {"date", "YYYY-MM-DD", "its date (default 1991-03-04)", set_date_text},
-    {"help", nullptr, "show this help and exit", nullptr},
+    {"help", nullptr, "show this help and exit (also -h)", nullptr},
     {"version", nullptr, "show the version and exit", nullptr},
 };
 
@@ -196,6 +196,8 @@ std::vector<std::string> parse_host_options(int argc, char** argv, const Program
     bool options_ended = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        // The short form that users type first; a program named "-h" cannot be given.
+        if (!options_ended && arg == "-h") arg = "--help";
         if (options_ended || arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
             if (arg == "--" && !options_ended) {
                 options_ended = true;

@@ -28,7 +28,7 @@ constexpr const char* usage_text =
     "  --colours T,H,B    text, highlight and bar colours in hex (default 1F,1E,70)\n"
     "  --raw              no markup and no UTF-8: the bytes are the document's bytes\n"
     "  --viewer FILE      the viewer to copy\n"
-    "  --help             show this help and exit\n"
+    "  -h, --help         show this help and exit\n"
     "  --version          show the version and exit\n";
 
 struct CommandLine {

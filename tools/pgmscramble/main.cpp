@@ -13,7 +13,7 @@ constexpr const char* usage =
     "may be INPUT itself.\n"
     "\n"
     "  -u, --unscramble  turn a scrambled file back into plain text\n"
-    "  --help            show this help and exit\n"
+    "  -h, --help        show this help and exit\n"
     "  --version         show the version and exit\n";
 
 int usage_error(const std::string& message) {
