@@ -158,7 +158,7 @@ void install_headless(const HostOptions& options) {
     std::string error;
     std::optional<std::vector<ScriptedKey>> keys = parse_key_script(script, error);
     if (!keys) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", options.program_name.c_str(), error.c_str());
         std::exit(2);
     }
     headless = HeadlessState{};
