@@ -33,18 +33,23 @@ bool should_unscramble(const std::vector<uint8_t>& bytes, size_t count) {
     return !pgmscramble::reads_as_plain(bytes.data(), count);
 }
 
-// Bytes before the first control character (the line end), at most `count`. Eight bytes are
-// looked at together: a byte below 0x20 is one whose subtraction borrows while its top bit is
-// clear, and the lowest such byte is the first one (a borrow only runs upwards from it).
-uint16_t text_length(const uint8_t* text, uint16_t count) {
+// Eight bytes are looked at together: a byte below 0x20 is one whose subtraction borrows while
+// its top bit is clear, and the lowest such byte is the first one (a borrow only runs upwards
+// from it). Non-zero when the word holds a control character.
+uint64_t control_bytes(uint64_t word) {
     static_assert(std::endian::native == std::endian::little);
     constexpr uint64_t ones = 0x0101010101010101;
     constexpr uint64_t tops = 0x8080808080808080;
+    return (word - ones * 0x20) & ~word & tops;
+}
+
+// Bytes before the first control character (the line end), at most `count`.
+uint16_t text_length(const uint8_t* text, uint16_t count) {
     uint16_t i = 0;
     for (; i + 8 <= count; i = uint16_t(i + 8)) {
         uint64_t word;
         std::memcpy(&word, text + i, 8);
-        uint64_t below = (word - ones * 0x20) & ~word & tops;
+        uint64_t below = control_bytes(word);
         if (below != 0) return uint16_t(i + std::countr_zero(below) / 8);
     }
     while (i < count && text[i] >= 0x20)
@@ -52,19 +57,31 @@ uint16_t text_length(const uint8_t* text, uint16_t count) {
     return i;
 }
 
-// Exactly `length` bytes, in words: a string move of a variable length starts slowly, and lines
-// are short.
-void copy_line(uint8_t* line, const uint8_t* text, uint16_t length) {
-    if (length < 8) {
-        for (uint16_t i = 0; i < length; ++i)
-            line[i] = text[i];
-        return;
-    }
+// As text_length, and copies exactly those bytes to `line` as they are read, in words: a string
+// move of a variable length starts slowly, and lines are short.
+uint16_t copy_line(uint8_t* line, const uint8_t* text, uint16_t count) {
     uint16_t i = 0;
-    for (; i + 8 <= length; i = uint16_t(i + 8))
-        std::memcpy(line + i, text + i, 8);
-    // The last word ends with the line and may cover bytes already copied.
-    std::memcpy(line + length - 8, text + length - 8, 8);
+    for (; i + 8 <= count; i = uint16_t(i + 8)) {
+        uint64_t word;
+        std::memcpy(&word, text + i, 8);
+        uint64_t below = control_bytes(word);
+        if (below == 0) {
+            std::memcpy(line + i, &word, 8);
+            continue;
+        }
+        const uint16_t length = uint16_t(i + std::countr_zero(below) / 8);
+        if (length >= 8) {
+            // The last word ends with the line and may cover bytes already copied.
+            std::memcpy(line + length - 8, text + length - 8, 8);
+        } else {
+            for (uint16_t k = 0; k < length; ++k)
+                line[k] = text[k];
+        }
+        return length;
+    }
+    for (; i < count && text[i] >= 0x20; i = uint16_t(i + 1))
+        line[i] = text[i];
+    return i;
 }
 
 void end_line_copy(uint8_t* line, uint16_t length) {
@@ -166,9 +183,8 @@ void fetch_line() {
         return;
     }
     uint16_t limit = std::min(line_copy_bytes, available);
-    uint16_t length = text_length(text, limit);
     // Only the line itself is copied: what lies behind its end is never read.
-    copy_line(line, text, length);
+    uint16_t length = copy_line(line, text, limit);
     end_line_copy(line, length);
     // A line longer than the buffer is cut: its rest is not read as a line of its own.
     uint16_t next = length;

@@ -21,9 +21,8 @@ bool digit_condition_holds(uint8_t digit) {
 // {modifier | condition letter | digit}: the letters after the statement letter; false when a
 // condition fails and the statement is skipped.
 bool read_modifiers() {
-    for (;;) {
+    for (;; ++scan) {
         uint8_t m = scan_char();
-        ++scan;
         switch (to_lower(m)) {
             case 'x':
                 modifiers.x_flag = true;
@@ -66,7 +65,6 @@ bool read_modifiers() {
                     if (!digit_condition_holds(m)) return false;
                     break;
                 }
-                --scan;
                 return true;
         }
     }
@@ -96,15 +94,14 @@ uint8_t read_statement_head() {
     skip_spaces();
     if (scan_char() == 0) return no_letter;
     uint8_t letter = to_lower(scan_char());
-    ++scan;
     if (letter == ':') {
         // A continuation line types the rest of the line, colon and all, with the modifiers of
         // the T: before it.
         if (!conditions.continuation_flag) return no_letter;
         conditions.continuation_flag = false;
-        --scan;
         letter = 't';
     } else {
+        ++scan;
         conditions.continuation_flag = false;
         if (conditions.skip_to_problem) {
             if (letter != 'p') return no_letter;

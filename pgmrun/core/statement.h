@@ -11,13 +11,29 @@ namespace pgmrun {
 // The scan pointer is a near offset into the data segment (normally into the line buffer).
 extern uint16_t scan;
 
-inline uint8_t scan_char() { return near_byte(scan); }
-inline uint8_t scan_char_at(uint16_t ahead) { return near_byte(uint16_t(scan + ahead)); }
-inline void skip_spaces() {
-    while (near_byte(scan) == ' ') ++scan;
+inline uint8_t scan_char() {
+    return near_byte(scan);
 }
-inline uint8_t to_lower(uint8_t c) { return (c >= 'A' && c <= 'Z') ? uint8_t(c + 32) : c; }
-inline uint8_t to_upper(uint8_t c) { return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c; }
+inline uint8_t scan_char_at(uint16_t ahead) {
+    return near_byte(uint16_t(scan + ahead));
+}
+// The position is kept in a register while the blanks are passed, and stored only when it
+// moved: each store to the global has to reach the next read of it first.
+inline void skip_spaces() {
+    const uint8_t* base = data_segment.base;
+    uint16_t at = scan;
+    if (base[at] != ' ') return;
+    do
+        ++at;
+    while (base[at] == ' ');
+    scan = at;
+}
+inline uint8_t to_lower(uint8_t c) {
+    return (c >= 'A' && c <= 'Z') ? uint8_t(c + 32) : c;
+}
+inline uint8_t to_upper(uint8_t c) {
+    return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c;
+}
 
 struct StatementModifiers {
     bool x_flag = false;

@@ -1,6 +1,7 @@
 // The operator levels of the expression evaluator: each reads its operands from the statement
 // text, pops them and pushes its result at once.
 #include <cstring>
+#include <iterator>
 
 #include "pgmrun/core/errors.h"
 #include "pgmrun/core/statement.h"
@@ -113,31 +114,13 @@ enum class Operator {
     remainder,
 };
 
-// Binding strength: every operator of a level binds its operands from the left.
+// Binding strength, in the order of Operator: every operator of a level binds its operands
+// from the left.
+constexpr int operator_levels[] = {0, 1, 1, 2, 2, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4};
+static_assert(std::size(operator_levels) == size_t(Operator::remainder) + 1);
+
 int level_of(Operator op) {
-    switch (op) {
-        case Operator::none:
-            return 0;
-        case Operator::either:
-        case Operator::both:
-            return 1;
-        case Operator::less:
-        case Operator::greater:
-        case Operator::equal:
-        case Operator::less_equal:
-        case Operator::greater_equal:
-        case Operator::not_equal:
-            return 2;
-        case Operator::add:
-        case Operator::subtract:
-        case Operator::concat:
-            return 3;
-        case Operator::multiply:
-        case Operator::divide:
-        case Operator::remainder:
-            return 4;
-    }
-    return 0;
+    return operator_levels[size_t(op)];
 }
 
 struct OperatorText {

@@ -18,10 +18,11 @@ size_t format_number(double value, char* out);
 // kind (a '.', 'e' or 'E' follows the digits, or there are more of them).
 inline size_t exact_integer(const uint8_t* text, size_t count, double& value) {
     constexpr size_t digits_max = 15;  // 10^15 < 2^53
+    const size_t limit = count < digits_max + 1 ? count : digits_max + 1;
     uint64_t integer = 0;
     size_t i = 0;
-    while (i < count && i <= digits_max && text[i] >= '0' && text[i] <= '9')
-        integer = integer * 10 + unsigned(text[i++] - '0');
+    for (unsigned digit; i < limit && (digit = unsigned(text[i] - '0')) <= 9; ++i)
+        integer = integer * 10 + digit;
     if (i == 0 || i > digits_max) return 0;
     if (i < count && (text[i] == '.' || text[i] == 'e' || text[i] == 'E')) return 0;
     value = double(integer);
