@@ -20,6 +20,7 @@
 #include "machine/host_link.h"
 #include "machine/keyboard.h"
 #include "machine/printer.h"
+#include "machine/video.h"
 
 namespace host {
 
@@ -101,13 +102,28 @@ void end_screen() {
     term.active = false;
 }
 
+// A DOS program left its last screen in view when it ended; the alternate screen that the
+// terminal gives back would take it away, so its text is written out on the terminal again.
+void leave_last_screen() {
+    machine::TextView view = machine::text_view();
+    if (!view.text_mode) return;
+    std::string text = screen_text_dump(view);
+    while (text.size() >= 2 && text[text.size() - 1] == '\n' && text[text.size() - 2] == '\n')
+        text.pop_back();
+    if (text == "\n") return;
+    std::fwrite(text.data(), 1, text.size(), term.output);
+    std::fflush(term.output);
+}
+
 void terminal_shutdown() {
     if (term.shut_down) return;
     term.shut_down = true;
     machine::printer_flush();
     write_screen_dumps(term.options);
     audio::close();
+    bool screen_shown = term.active;
     end_screen();
+    if (screen_shown) leave_last_screen();
     machine::set_screen_taken(false);
 }
 

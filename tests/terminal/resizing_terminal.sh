@@ -2,7 +2,8 @@
 # In tmux, as a user meets a terminal of the wrong size: a document started in a terminal smaller
 # than its screen says so in lines broken at blanks, shows its page once the window is made larger,
 # says so again when it shrinks during the run and redraws the same page when it grows back; a
-# lesson does the same in 40 columns (twice as wide). Each ends with the terminal given back.
+# lesson does the same in 40 columns (twice as wide). Each ends with the terminal given back, and
+# the lesson's last screen stays in view as plain text, as it did on DOS.
 set -u
 source "$(dirname "$0")/lib/checks.sh"
 use_tmux
@@ -46,4 +47,6 @@ tmx send-keys -t t Enter
 wait_for "Y o u   t y p e d   a b" || fail "the answer after resizing"
 tmx send-keys -t t x
 expect_restored 0 "the lesson after resizing"
+# The plain text, where the pane's own copy of the page would show 40 columns spaced out.
+tmx capture-pane -p -t t | grep -q "^You typed ab$" || fail "the lesson's last screen left in view"
 exit $failed
