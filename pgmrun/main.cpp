@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
         "pgmrun",
         "pgmrun [host options] NAME [SIZE]",
         "Runs the lesson program NAME.PGM from the current directory or from a directory of "
-        "PIPATH. SIZE (a digit 1-8) sets the program area to SIZE x 8 KiB. A calling program "
+        "PIPATH (directories separated by ;). Give NAME without .PGM. SIZE (a digit 1-8) sets the "
+        "program area to SIZE x 8 KiB. A calling program "
         "may instead give SEGMENT OFFSET LENGTH and write the program text to standard input.",
         {{"--plain", "read the program file as plain text"},
          {"--scrambled", "read the program file as scrambled"},
