@@ -79,6 +79,8 @@ TEST(DocbuildInput, Table) {
         {"UTF-8 to code page 437", "\xC3\xA9\xE2\x94\x80\xE2\x96\x91", false, "\x82\xC4\xB0"},
         {"not UTF-8 stays a byte", "\x82\xC4", false, "\x82\xC4"},
         {"end-of-file mark dropped", "a\n\x1A", false, "a\r"},
+        {"byte-order mark dropped", "\xEF\xBB\xBFpTitle\n", false, "pTitle\r"},
+        {"raw keeps a byte-order mark", "\xEF\xBB\xBF", true, "\xEF\xBB\xBF"},
         {"raw keeps markup and UTF-8 bytes", "{b}\xC3\xA9\n", true, "{b}\xC3\xA9\r"},
     };
     for (const Row& row : rows)

@@ -99,6 +99,8 @@ struct Reader {
     bool read_all() {
         // A DOS editor's end-of-file mark is not part of the text.
         if (!input.empty() && input.back() == 0x1A) input.remove_suffix(1);
+        // Nor is the byte-order mark that some editors put in front of UTF-8 text.
+        if (!options.raw && input.substr(0, 3) == "\xEF\xBB\xBF") input.remove_prefix(3);
         while (at < input.size()) {
             uint8_t b = uint8_t(input[at]);
             if (b == '\r' || b == '\n') {
