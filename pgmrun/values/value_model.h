@@ -144,12 +144,9 @@ inline void set_entry(uint16_t index, const EvalEntry& e) {
     std::memcpy(at + entry_field::var_ref, &words, sizeof words);
     at[entry_field::kind] = e.kind;
 }
-// The top entry (the one just pushed), or, after a pop, the one just popped.
+// The top entry (the one just pushed).
 inline EvalEntry top_entry() {
     return entry_at(uint16_t(values.stack_depth - 1));
-}
-inline EvalEntry popped_entry() {
-    return entry_at(values.stack_depth);
 }
 bool push_entry(const EvalEntry& entry);
 bool push_variable(uint16_t record);
