@@ -28,7 +28,6 @@ namespace {
 
 constexpr int restored_signals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT,
                                     SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
-constexpr long poll_interval_ns = 1000000;  // input is looked at no more than once a millisecond
 
 struct TerminalState {
     HostOptions options;
@@ -47,8 +46,7 @@ struct TerminalState {
     // show the cursor, plain colours, keypad off.
     char restore_sequence[256] = {};
     size_t restore_length = 0;
-    timespec last_poll{};
-    machine::HostClockThrottle poll_throttle{};
+    machine::HostInputPoll input_poll{};
     struct sigaction previous[std::size(restored_signals)] = {};
 };
 
@@ -177,7 +175,6 @@ void start_screen() {
     for (const char* name : {"rmkx", "sgr0", "cnorm", "rmcup"})
         add_restore_capability(name);
     machine::set_screen_taken(true);
-    clock_gettime(CLOCK_MONOTONIC, &term.last_poll);
 }
 
 void terminal_present() {
@@ -187,14 +184,7 @@ void terminal_present() {
 }
 
 void terminal_poll(bool) {
-    if (!term.active || !machine::host_clock_due(term.poll_throttle)) return;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    machine::note_host_clock_read(term.poll_throttle, now.tv_sec * 1000000000L + now.tv_nsec);
-    long elapsed_ns =
-        (now.tv_sec - term.last_poll.tv_sec) * 1000000000L + (now.tv_nsec - term.last_poll.tv_nsec);
-    if (elapsed_ns < poll_interval_ns) return;
-    term.last_poll = now;
+    if (!term.active || !machine::host_input_due(term.input_poll)) return;
     audio::feed();
     for (int i = 0; i < 64; ++i) {
         if (terminal::read_input(0) == terminal::InputResult::none) return;

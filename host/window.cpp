@@ -23,7 +23,6 @@ using HostClock = std::chrono::steady_clock;
 // characters every 16.
 constexpr int cursor_blink_ms = 8 * 1000 / 60;
 constexpr int character_blink_ms = 16 * 1000 / 60;
-constexpr auto poll_interval = std::chrono::milliseconds(1);
 constexpr auto present_interval = std::chrono::microseconds(1000000 / 60);
 // The window opens at the largest whole multiple of the picture that fills no more than this
 // share of the screen.
@@ -42,8 +41,7 @@ struct WindowState {
     int texture_height = 0;
     window::Picture picture{};
     HostClock::time_point started_at{};
-    HostClock::time_point last_poll{};
-    machine::HostClockThrottle poll_throttle{};
+    machine::HostInputPoll input_poll{};
     HostClock::time_point last_present{};
     window::BlinkPhase shown_phase{};
     // The text event SDL sends after a key press that already gave its key word.
@@ -186,13 +184,7 @@ void handle_pending_events() {
 }
 
 void window_poll(bool) {
-    if (!win.started || win.shut_down || !machine::host_clock_due(win.poll_throttle)) return;
-    auto now = HostClock::now();
-    machine::note_host_clock_read(
-        win.poll_throttle,
-        std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count());
-    if (now - win.last_poll < poll_interval) return;
-    win.last_poll = now;
+    if (!win.started || win.shut_down || !machine::host_input_due(win.input_poll)) return;
     audio::feed();
     handle_pending_events();
 }

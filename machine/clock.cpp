@@ -97,11 +97,9 @@ void keep_tick_count() {
         return;
     }
     if (!host_clock_due(state.tick_throttle)) return;
-    auto now = HostClock::now();
-    note_host_clock_read(
-        state.tick_throttle,
-        std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count());
-    store_ticks(host_ms_at(now));
+    const int64_t now_ns = read_host_clock_ns(state.tick_throttle);
+    store_ticks(host_ms_at(HostClock::time_point(
+        std::chrono::duration_cast<HostClock::duration>(std::chrono::nanoseconds(now_ns)))));
 }
 
 void note_host_clock_read(HostClockThrottle& throttle, int64_t now_ns) {
@@ -112,6 +110,22 @@ void note_host_clock_read(HostClockThrottle& throttle, int64_t now_ns) {
     } else if (gap_ns < 100000 && throttle.stride < host_clock_stride_max) {
         throttle.stride *= 2;
     }
+}
+
+int64_t read_host_clock_ns(HostClockThrottle& throttle) {
+    const int64_t now_ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(HostClock::now().time_since_epoch())
+            .count();
+    note_host_clock_read(throttle, now_ns);
+    return now_ns;
+}
+
+bool host_input_interval_passed(HostInputPoll& poll) {
+    constexpr int64_t poll_interval_ns = 1000000;
+    const int64_t now_ns = read_host_clock_ns(poll.throttle);
+    if (now_ns - poll.last_poll_ns < poll_interval_ns) return false;
+    poll.last_poll_ns = now_ns;
+    return true;
 }
 
 Date clock_date() {

@@ -54,5 +54,18 @@ inline bool host_clock_due(HostClockThrottle& throttle) {
 }
 // Tells the throttle the time of the read it asked for (nanoseconds of a monotonic clock).
 void note_host_clock_read(HostClockThrottle& throttle, int64_t now_ns);
+// Reads the host's monotonic clock (nanoseconds) for a read the throttle asked for, and notes it.
+int64_t read_host_clock_ns(HostClockThrottle& throttle);
+
+// A front-end's look at its input while a program computes: at most once a millisecond of host
+// time, with the host clock read as the throttle allows.
+struct HostInputPoll {
+    HostClockThrottle throttle{};
+    int64_t last_poll_ns = 0;
+};
+bool host_input_interval_passed(HostInputPoll& poll);
+inline bool host_input_due(HostInputPoll& poll) {
+    return host_clock_due(poll.throttle) && host_input_interval_passed(poll);
+}
 
 }  // namespace machine
