@@ -1,0 +1,28 @@
+// What the video adapter sends to the monitor: the displayed page of a graphics mode as colour
+// numbers, and the colour each number shows as.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace machine {
+
+struct Rgb {
+    uint8_t red = 0;
+    uint8_t green = 0;
+    uint8_t blue = 0;
+};
+
+struct DisplayedPicture {
+    uint16_t width_px = 0;                // 320 or 640
+    uint16_t height_px = 0;               // 200, 350 or 480
+    std::vector<uint8_t> colour_numbers;  // width_px * height_px, top row first; what a read-dot returns
+    std::array<Rgb, 256> colours{};       // what each colour number shows as (palette, DAC)
+    Rgb border{};                         // overscan colour around the picture
+};
+
+// Fills `picture` from video memory and the adapter's registers; false in text modes.
+bool read_displayed_picture(DisplayedPicture& picture);
+
+}  // namespace machine
