@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/clock.h"
-#include "machine/speaker.h"
+#include "machine/hardware/clock.h"
+#include "machine/hardware/speaker.h"
 
 namespace host::audio {
 

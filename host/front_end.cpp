@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "machine/cpu.h"
+#include "machine/cpu/cpu.h"
+#include "machine/hardware/printer.h"
 #include "machine/machine.h"
-#include "machine/printer.h"
 
 namespace host {
 

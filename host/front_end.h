@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "host/host.h"
-#include "machine/clock.h"
-#include "machine/video.h"
+#include "machine/bios/video.h"
+#include "machine/hardware/clock.h"
 
 namespace host {
 

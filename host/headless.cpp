@@ -7,12 +7,12 @@
 
 #include "host/front_end.h"
 #include "host/key_script.h"
-#include "machine/bios_data.h"
-#include "machine/clock.h"
-#include "machine/host_link.h"
-#include "machine/keyboard.h"
-#include "machine/memory.h"
-#include "machine/printer.h"
+#include "machine/bios/bios_data.h"
+#include "machine/bios/host_link.h"
+#include "machine/bios/keyboard.h"
+#include "machine/hardware/clock.h"
+#include "machine/hardware/memory.h"
+#include "machine/hardware/printer.h"
 
 namespace host {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/key_script.h"
-#include "machine/fonts.h"
+#include "machine/bios/fonts.h"
 
 namespace host {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "machine/keyboard.h"
+#include "machine/bios/keyboard.h"
 
 namespace host {
 

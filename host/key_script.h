@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/keyboard.h"
+#include "machine/bios/keyboard.h"
 
 namespace host {
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "host/front_end.h"
-#include "machine/fonts.h"
-#include "machine/host_link.h"
-#include "machine/memory.h"
-#include "machine/speaker.h"
+#include "machine/bios/fonts.h"
+#include "machine/bios/host_link.h"
+#include "machine/hardware/memory.h"
+#include "machine/hardware/speaker.h"
 
 namespace host {
 

@@ -16,11 +16,11 @@
 #include "host/audio.h"
 #include "host/front_end.h"
 #include "host/terminal.h"
-#include "machine/clock.h"
-#include "machine/host_link.h"
-#include "machine/keyboard.h"
-#include "machine/printer.h"
-#include "machine/video.h"
+#include "machine/bios/host_link.h"
+#include "machine/bios/keyboard.h"
+#include "machine/bios/video.h"
+#include "machine/hardware/clock.h"
+#include "machine/hardware/printer.h"
 
 namespace host {
 

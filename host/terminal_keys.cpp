@@ -9,7 +9,7 @@
 #include "host/key_names.h"
 #include "host/key_script.h"
 #include "host/terminal.h"
-#include "machine/keyboard.h"
+#include "machine/bios/keyboard.h"
 
 namespace host::terminal {
 

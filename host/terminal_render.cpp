@@ -7,9 +7,9 @@
 
 #include "host/terminal.h"
 #include "host/text_look.h"
-#include "machine/fonts.h"
-#include "machine/memory.h"
-#include "machine/video.h"
+#include "machine/bios/fonts.h"
+#include "machine/bios/video.h"
+#include "machine/hardware/memory.h"
 
 namespace host::terminal {
 

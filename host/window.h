@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/video.h"
+#include "machine/bios/video.h"
 
 namespace host::window {
 

@@ -3,7 +3,7 @@
 #include "host/key_names.h"
 #include "host/key_script.h"
 #include "host/window.h"
-#include "machine/keyboard.h"
+#include "machine/bios/keyboard.h"
 
 namespace host::window {
 

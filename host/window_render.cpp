@@ -3,8 +3,8 @@
 
 #include "host/text_look.h"
 #include "host/window.h"
-#include "machine/fonts.h"
-#include "machine/memory.h"
+#include "machine/bios/fonts.h"
+#include "machine/hardware/memory.h"
 
 namespace host::window {
 

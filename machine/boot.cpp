@@ -1,11 +1,12 @@
-#include "machine/arena.h"
-#include "machine/bios_data.h"
-#include "machine/fonts.h"
-#include "machine/keyboard.h"
+#include "machine/bios/bios_data.h"
+#include "machine/bios/fonts.h"
+#include "machine/bios/keyboard.h"
+#include "machine/bios/time_of_day.h"
+#include "machine/dos/arena.h"
+#include "machine/hardware/memory.h"
+#include "machine/hardware/ports.h"
+#include "machine/hardware/speaker.h"
 #include "machine/machine.h"
-#include "machine/memory.h"
-#include "machine/ports.h"
-#include "machine/speaker.h"
 
 namespace machine {
 

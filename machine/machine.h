@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "machine/clock.h"
-#include "machine/video.h"
+#include "machine/bios/video.h"
+#include "machine/hardware/clock.h"
 
 namespace machine {
 

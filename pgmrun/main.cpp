@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "host/host.h"
-#include "pgmrun/core/program_store.h"
-#include "pgmrun/core/system_statements.h"
+#include "pgmrun/line/program_store.h"
+#include "pgmrun/statements/system_statements.h"
 
 int main(int argc, char** argv) {
     host::ProgramInfo info{

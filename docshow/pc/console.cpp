@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
-#include "machine/clock.h"
-#include "machine/keyboard.h"
-#include "machine/printer.h"
-#include "machine/registers.h"
-#include "machine/video.h"
+#include "machine/bios/keyboard.h"
+#include "machine/bios/registers.h"
+#include "machine/bios/time_of_day.h"
+#include "machine/bios/video.h"
+#include "machine/hardware/printer.h"
 
 namespace docshow {
 

@@ -1,9 +1,9 @@
 // Adapter detection, direct video-memory writes, cursor shapes and the blink switch.
 #include "docshow/pc/screen_primitives.h"
 
-#include "machine/memory.h"
-#include "machine/ports.h"
-#include "machine/video.h"
+#include "machine/bios/video.h"
+#include "machine/hardware/memory.h"
+#include "machine/hardware/ports.h"
 
 namespace docshow {
 

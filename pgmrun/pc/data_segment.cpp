@@ -1,7 +1,7 @@
 #include "pgmrun/pc/data_segment.h"
 
-#include "machine/arena.h"
-#include "machine/memory.h"
+#include "machine/dos/arena.h"
+#include "machine/hardware/memory.h"
 
 namespace pgmrun {
 
@@ -19,15 +19,15 @@ bool open_data_segment() {
     data_segment.segment = segment;
     data_segment.base = base;
     machine::fill_far(segment, 0, 0, uint32_t{layout::heap_start});
-    machine::near_heap_init(data_segment.heap, segment, layout::heap_start, layout::heap_end);
+    near_heap_init(data_segment.heap, segment, layout::heap_start, layout::heap_end);
     return true;
 }
 
 uint16_t heap_alloc(uint16_t bytes) {
-    return machine::near_alloc(data_segment.heap, bytes);
+    return near_alloc(data_segment.heap, bytes);
 }
 void heap_free(uint16_t offset) {
-    machine::near_free(data_segment.heap, offset);
+    near_free(data_segment.heap, offset);
 }
 
 }  // namespace pgmrun

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "machine/near_heap.h"
+#include "pgmrun/pc/near_heap.h"
 
 namespace pgmrun {
 
@@ -30,7 +30,7 @@ constexpr uint16_t heap_end = 0xFFF0;
 struct DataSegment {
     uint16_t segment = 0;       // DOS segment of the block
     uint8_t* base = nullptr;    // host view of the whole 64 KiB (the block lies below A000)
-    machine::NearHeap heap{};
+    NearHeap heap{};
 };
 
 extern DataSegment data_segment;

@@ -1,6 +1,6 @@
 #include "pgmrun/pc/tick_wait.h"
 
-#include "machine/clock.h"
+#include "machine/bios/time_of_day.h"
 
 namespace pgmrun {
 

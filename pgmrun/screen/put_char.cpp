@@ -1,8 +1,8 @@
-#include "machine/host_link.h"
-#include "machine/printer.h"
-#include "machine/video.h"
-#include "pgmrun/core/options.h"
-#include "pgmrun/core/statement.h"
+#include "machine/bios/host_link.h"
+#include "machine/bios/video.h"
+#include "machine/hardware/printer.h"
+#include "pgmrun/line/options.h"
+#include "pgmrun/line/statement.h"
 #include "pgmrun/screen/screen.h"
 
 namespace pgmrun {

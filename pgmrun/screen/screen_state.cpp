@@ -1,6 +1,6 @@
-#include "machine/bios_data.h"
-#include "machine/memory.h"
-#include "machine/video.h"
+#include "machine/bios/bios_data.h"
+#include "machine/bios/video.h"
+#include "machine/hardware/memory.h"
 #include "pgmrun/screen/screen.h"
 
 namespace pgmrun {

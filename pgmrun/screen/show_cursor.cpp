@@ -1,6 +1,6 @@
 // The cursor that answer input draws itself where the adapter shows none: in graphics modes.
-#include "machine/memory.h"
-#include "machine/video.h"
+#include "machine/bios/video.h"
+#include "machine/hardware/memory.h"
 #include "pgmrun/screen/screen.h"
 
 namespace pgmrun {

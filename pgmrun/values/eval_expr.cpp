@@ -3,8 +3,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "pgmrun/core/errors.h"
-#include "pgmrun/core/statement.h"
+#include "pgmrun/line/errors.h"
+#include "pgmrun/line/statement.h"
 #include "pgmrun/values/evaluator.h"
 #include "pgmrun/values/value_model.h"
 #include "pgmrun/values/values.h"

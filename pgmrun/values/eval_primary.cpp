@@ -1,7 +1,7 @@
 // The operands of an expression.
-#include "pgmrun/core/errors.h"
-#include "pgmrun/core/labels.h"
-#include "pgmrun/core/statement.h"
+#include "pgmrun/line/errors.h"
+#include "pgmrun/line/labels.h"
+#include "pgmrun/line/statement.h"
 #include "pgmrun/values/evaluator.h"
 #include "pgmrun/values/number_text.h"
 #include "pgmrun/values/value_model.h"

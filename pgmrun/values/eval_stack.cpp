@@ -1,8 +1,8 @@
 // Pushing and popping values, and the conversions a pop makes between numbers and text.
 #include <cstring>
 
-#include "pgmrun/core/errors.h"
-#include "pgmrun/core/statement.h"
+#include "pgmrun/line/errors.h"
+#include "pgmrun/line/statement.h"
 #include "pgmrun/values/number_text.h"
 #include "pgmrun/values/value_model.h"
 #include "pgmrun/values/values.h"

@@ -1,10 +1,10 @@
 // Variable references in the statement text: names, %a and %b, and rewritten references.
 #include <cstring>
 
-#include "machine/memory.h"
-#include "pgmrun/core/errors.h"
-#include "pgmrun/core/program_store.h"
-#include "pgmrun/core/statement.h"
+#include "machine/hardware/memory.h"
+#include "pgmrun/line/errors.h"
+#include "pgmrun/line/program_store.h"
+#include "pgmrun/line/statement.h"
 #include "pgmrun/values/value_model.h"
 #include "pgmrun/values/values.h"
 

@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "machine/arena.h"
-#include "pgmrun/core/program_store.h"
+#include "machine/dos/arena.h"
+#include "pgmrun/line/program_store.h"
 #include "pgmrun/values/value_model.h"
 #include "pgmrun/values/values.h"
 

@@ -2,8 +2,8 @@
 
 #include "dialog_test_support.h"
 #include "docshow/dialogs.h"
-#include "machine/clock.h"
-#include "machine/host_link.h"
+#include "machine/bios/host_link.h"
+#include "machine/hardware/clock.h"
 
 namespace {
 

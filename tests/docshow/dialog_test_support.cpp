@@ -5,10 +5,10 @@
 #include "docshow/document.h"
 #include "docshow/pc/screen_primitives.h"
 #include "docshow/view.h"
-#include "machine/clock.h"
-#include "machine/host_link.h"
+#include "machine/bios/host_link.h"
+#include "machine/hardware/clock.h"
+#include "machine/hardware/memory.h"
 #include "machine/machine.h"
-#include "machine/memory.h"
 #include "tests/machine/boot_fixture.h"
 
 namespace dialog_test {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/keyboard.h"
+#include "machine/bios/keyboard.h"
 
 namespace dialog_test {
 

@@ -8,7 +8,7 @@
 #include "docshow/document.h"
 #include "docshow/find.h"
 #include "docshow/view.h"
-#include "machine/clock.h"
+#include "machine/hardware/clock.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "docshow/document.h"
 #include "docshow/find.h"
 #include "docshow/view.h"
-#include "machine/speaker.h"
+#include "machine/hardware/speaker.h"
 
 namespace {
 

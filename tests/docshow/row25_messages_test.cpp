@@ -9,7 +9,7 @@
 #include "docshow/find.h"
 #include "docshow/print.h"
 #include "docshow/view.h"
-#include "machine/printer.h"
+#include "machine/hardware/printer.h"
 
 namespace {
 

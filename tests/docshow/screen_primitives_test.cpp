@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "docshow/pc/screen_primitives.h"
+#include "machine/bios/video.h"
+#include "machine/hardware/memory.h"
 #include "machine/machine.h"
-#include "machine/memory.h"
-#include "machine/video.h"
 #include "tests/machine/boot_fixture.h"
 
 namespace docshow {

@@ -6,9 +6,10 @@
 #include <sstream>
 
 #include "host/host.h"
-#include "machine/clock.h"
-#include "machine/keyboard.h"
-#include "machine/video.h"
+#include "machine/bios/keyboard.h"
+#include "machine/bios/time_of_day.h"
+#include "machine/bios/video.h"
+#include "machine/dos/key_check.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "host/front_end.h"
+#include "machine/bios/video.h"
+#include "machine/hardware/memory.h"
 #include "machine/machine.h"
-#include "machine/memory.h"
-#include "machine/video.h"
 #include "tests/machine/boot_fixture.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include "host/host.h"
 #include "host/text_look.h"
 #include "host/window.h"
-#include "machine/fonts.h"
-#include "machine/keyboard.h"
+#include "machine/bios/fonts.h"
+#include "machine/bios/keyboard.h"
+#include "machine/bios/video.h"
+#include "machine/hardware/memory.h"
 #include "machine/machine.h"
-#include "machine/memory.h"
-#include "machine/video.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "machine/host_link.h"
+#include "machine/bios/host_link.h"
 #include "machine/machine.h"
 
 // The adapter's name as the --adapter option spells it, for tracing the cases of a table.

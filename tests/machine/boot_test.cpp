@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "boot_fixture.h"
-#include "machine/arena.h"
-#include "machine/bios_data.h"
-#include "machine/keyboard.h"
-#include "machine/memory.h"
-#include "machine/video.h"
+#include "machine/bios/bios_data.h"
+#include "machine/bios/keyboard.h"
+#include "machine/bios/video.h"
+#include "machine/dos/arena.h"
+#include "machine/hardware/memory.h"
+#include "tests/machine/boot_fixture.h"
 
 using namespace machine;
 namespace bd = bios_data;

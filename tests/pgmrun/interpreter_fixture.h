@@ -7,17 +7,17 @@
 #include <string>
 #include <string_view>
 
-#include "machine/bios_data.h"
-#include "machine/memory.h"
-#include "machine/video.h"
-#include "pgmrun/core/errors.h"
-#include "pgmrun/core/options.h"
-#include "pgmrun/core/program_store.h"
-#include "pgmrun/core/statement.h"
+#include "machine/bios/bios_data.h"
+#include "machine/bios/video.h"
+#include "machine/hardware/memory.h"
+#include "pgmrun/line/errors.h"
+#include "pgmrun/line/options.h"
+#include "pgmrun/line/program_store.h"
+#include "pgmrun/line/statement.h"
 #include "pgmrun/pc/data_segment.h"
 #include "pgmrun/screen/screen.h"
 
-#include "started_interpreter.h"
+#include "tests/pgmrun/started_interpreter.h"
 
 namespace pgmrun {
 

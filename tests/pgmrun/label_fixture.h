@@ -9,15 +9,15 @@
 #include <string>
 #include <string_view>
 
-#include "machine/memory.h"
-#include "pgmrun/core/labels.h"
-#include "pgmrun/core/options.h"
-#include "pgmrun/core/program_store.h"
-#include "pgmrun/core/statement.h"
+#include "machine/hardware/memory.h"
+#include "pgmrun/line/labels.h"
+#include "pgmrun/line/options.h"
+#include "pgmrun/line/program_store.h"
+#include "pgmrun/line/statement.h"
 #include "pgmrun/pc/data_segment.h"
 #include "pgmrun/values/values.h"
 
-#include "started_interpreter.h"
+#include "tests/pgmrun/started_interpreter.h"
 
 namespace pgmrun {
 

@@ -7,13 +7,13 @@
 #include <cstring>
 #include <string_view>
 
-#include "machine/arena.h"
-#include "machine/host_link.h"
+#include "machine/bios/host_link.h"
+#include "machine/dos/arena.h"
 #include "machine/machine.h"
-#include "pgmrun/core/program_store.h"
-#include "pgmrun/core/start_up.h"
-#include "pgmrun/core/statement.h"
+#include "pgmrun/line/program_store.h"
+#include "pgmrun/line/statement.h"
 #include "pgmrun/pc/data_segment.h"
+#include "pgmrun/statements/start_up.h"
 #include "pgmrun/values/values.h"
 
 namespace pgmrun {

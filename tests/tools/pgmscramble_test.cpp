@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "pgmrun/line/scramble.h"
 #include "tools/pgmscramble/convert_file.h"
-#include "tools/pgmscramble/scramble.h"
 
 namespace pgmscramble {
 namespace {

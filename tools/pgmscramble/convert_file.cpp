@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "pgmrun/line/scramble.h"
 #include "tools/common/file_io.h"
-#include "tools/pgmscramble/scramble.h"
 
 namespace pgmscramble {
 

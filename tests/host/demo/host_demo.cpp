@@ -6,11 +6,11 @@
 #include <string>
 
 #include "host/host.h"
-#include "machine/clock.h"
-#include "machine/host_link.h"
-#include "machine/keyboard.h"
-#include "machine/registers.h"
-#include "machine/video.h"
+#include "machine/bios/host_link.h"
+#include "machine/bios/keyboard.h"
+#include "machine/bios/registers.h"
+#include "machine/bios/time_of_day.h"
+#include "machine/bios/video.h"
 
 namespace {
 

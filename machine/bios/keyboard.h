@@ -1,0 +1,32 @@
+// The BIOS keyboard ring, the break flag and the keyboard services.
+#pragma once
+
+#include <cstdint>
+
+namespace machine {
+
+// A key word: scan code in the high byte, character in the low byte (0 for keys without one).
+using KeyWord = uint16_t;
+constexpr KeyWord ctrl_c_key = 0x2E03;
+
+void reset_keyboard();  // empty ring between 0040:001E and 0040:003E, pointers in the data area
+bool push_key(KeyWord key);  // front-ends store typed keys at the tail; false when the ring is full
+bool ring_has_key();         // head != tail, without asking the front-end
+KeyWord peek_key();          // word at the head; 0 when the ring is empty
+
+// BIOS interrupt 16h function 00h: waits (sleeping in the host) until a key is in the ring.
+KeyWord read_key();
+// BIOS interrupt 16h function 01h: lets the front-end deliver due keys, then tells whether one
+// waits. Never blocks.
+bool key_available();
+// Moves the ring head back one word, so the key word last read is read again.
+void unget_key();
+// Ctrl-Break from the front-end: sets the BIOS break flag; the next DOS key check ends the run.
+void signal_break();
+// Takes a pending Ctrl-Break: true when there was one.
+bool take_pending_break();
+// For code that runs without asking DOS (machine code): takes a pending Ctrl-Break, or a Ctrl-C
+// in the ring together with the keys typed before it; true when there was one.
+bool take_break_request();
+
+}  // namespace machine

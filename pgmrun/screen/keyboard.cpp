@@ -1,0 +1,52 @@
+#include <cstdio>
+
+#include "machine/bios/host_link.h"
+#include "machine/bios/keyboard.h"
+#include "machine/dos/key_check.h"
+#include "pgmrun/line/errors.h"
+#include "pgmrun/line/statement.h"
+#include "pgmrun/pc/data_segment.h"
+#include "pgmrun/screen/screen.h"
+
+namespace pgmrun {
+
+uint16_t key_translation = 0;
+
+uint8_t get_key() {
+    show_cursor();
+    machine::KeyWord word = machine::read_key();
+    uint8_t code = uint8_t(word);
+    if (code == 0) code = uint8_t((word >> 8) | 0x80);
+    show_cursor();
+    if (key_translation != 0 && !modifiers.x_flag)
+        code = near_byte(uint16_t(key_translation + code));
+    if (code == 3) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%x,", unsigned{word});
+        machine::console_write(text);
+    }
+    return code;
+}
+
+uint8_t get_key_no_cursor() {
+    int16_t cursor_type = screen.cursor_type;
+    screen.cursor_type = 0;
+    uint8_t code = get_key();
+    screen.cursor_type = cursor_type;
+    return code;
+}
+
+bool keyboard_poll() {
+    return machine::dos_key_check();
+}
+
+void flush_keys() {
+    while (keyboard_poll())
+        get_key();
+}
+
+void unget_key() {
+    machine::unget_key();
+}
+
+}  // namespace pgmrun

@@ -1,0 +1,40 @@
+#include "pgmrun/line/labels.h"
+#include "pgmrun/line/statement.h"
+#include "pgmrun/screen/screen.h"
+#include "pgmrun/statements/system_statements.h"
+#include "pgmrun/values/values.h"
+
+namespace pgmrun {
+
+// Indexed by statement letter, a to z, so the order matters. R: has no handler: the statement
+// loop passes over remarks itself.
+StatementHandler statement_table[26] = {
+    accept_statement,     // a
+    nullptr,              // b
+    compute_statement,    // c
+    dimension_statement,  // d
+    end_statement,        // e
+    nullptr,              // f
+    nullptr,              // g
+    nullptr,              // h
+    nullptr,              // i
+    jump_statement,       // j
+    keep_statement,       // k
+    link_statement,       // l
+    match_statement,      // m
+    nullptr,              // n
+    nullptr,              // o
+    problem_statement,    // p
+    nullptr,              // q
+    nullptr,              // r
+    sound_statement,      // s
+    type_statement,       // t
+    use_statement,        // u
+    run_statement,        // v
+    wait_statement,       // w
+    execute_statement,    // x
+    nullptr,              // y
+    nullptr,              // z
+};
+
+}  // namespace pgmrun

@@ -1,0 +1,193 @@
+#include "pgmrun/statements/start_up.h"
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine/bios/bios_data.h"
+#include "machine/bios/host_link.h"
+#include "machine/bios/time_of_day.h"
+#include "machine/dos/arena.h"
+#include "machine/hardware/memory.h"
+#include "pgmrun/line/errors.h"
+#include "pgmrun/line/labels.h"
+#include "pgmrun/line/options.h"
+#include "pgmrun/line/program_store.h"
+#include "pgmrun/line/statement.h"
+#include "pgmrun/pc/data_segment.h"
+#include "pgmrun/pc/read_up_to.h"
+#include "pgmrun/screen/screen.h"
+#include "pgmrun/statements/system_statements.h"
+#include "pgmrun/values/values.h"
+
+namespace pgmrun {
+
+namespace {
+
+constexpr uint16_t max_paragraphs = 4096;
+constexpr uint16_t zero_size_paragraphs = 2112;
+constexpr uint16_t fallback_capacity = 8192;
+constexpr uint16_t fallback_bytes = 8224;
+
+// The countdown loops that time a DOS machine are not run here: the machine keeps real time,
+// and its loops are taken to run at an AT-class PC's pace. 50000 passes then take 4 ticks, so
+// the calibration gives 100 x (500 / 4) passes for a sound unit (one tick) and 35 x (500 / 4)
+// for a delay unit (0.35 tick).
+constexpr uint32_t passes_per_tick = 12500;
+constexpr uint16_t calibrated_sound = passes_per_tick;
+constexpr uint16_t calibrated_delay = passes_per_tick * 35 / 100;
+constexpr uint8_t pcjr_machine_id = 0xFD;
+constexpr uint16_t pcjr_sound = 500;
+constexpr uint16_t pcjr_delay = 700;
+constexpr double tick_ms = double(machine::ms_per_day) / machine::ticks_per_day;
+
+// Exit statuses of a run that cannot start, for the shell and scripts that call pgmrun.
+constexpr int status_cannot_start = 1;
+constexpr int status_usage = 2;
+
+[[noreturn]] void stop_at_start(std::string_view message, int status = status_cannot_start) {
+    machine::console_write(message);
+    machine::terminate(status);
+}
+
+// The calling program's text arrives on standard input; it is put where the calling program
+// said it lies, so that the copy below sees the same bytes. A terminal on standard input hands
+// nothing over (the numbers were typed at a prompt): memory stays as it is rather than the
+// start waiting for keys.
+void receive_handed_over_text(uint16_t segment, uint16_t offset, uint16_t length) {
+    if (::isatty(STDIN_FILENO)) return;
+    std::vector<uint8_t> text(length);
+    size_t count = read_up_to(STDIN_FILENO, text.data(), text.size());
+    machine::copy_to_far(segment, offset, text.data(), uint32_t(count));
+}
+
+void load_in_memory(char** argv) {
+    uint16_t segment = read_decimal(argv[1]);
+    uint16_t offset = read_decimal(argv[2]);
+    uint16_t length = read_decimal(argv[3]);
+    receive_handed_over_text(segment, offset, length);
+    if (length < program.program_capacity) {
+        machine::copy_far(program.main_program_area, 0, segment, offset, length);
+        uint16_t text_length = 0;
+        while (text_length < length &&
+               machine::read_byte(program.main_program_area, text_length) != 0) {
+            ++text_length;
+        }
+        program.program_length = text_length;
+    } else {
+        program.program_length = length;
+    }
+}
+
+void load_from_file(const char* name_argument) {
+    std::string file_name = std::string(name_argument) + ".PGM";
+    uint16_t area = program.main_program_area;
+    program.program_length =
+        load_program_file(area, file_name, Unscramble::yes, program.program_capacity);
+    if (program.program_length == 0) {
+        program.program_length = load_program_file(area, find_on_path(file_name, "PIPATH"),
+                                                   Unscramble::yes, program.program_capacity);
+    }
+    if (program.program_length == 0) {
+        // A shell completes the file's whole name; the name of a program is given without .PGM.
+        std::string_view name(name_argument);
+        if (name.size() > 4 && strncasecmp(name.data() + name.size() - 4, ".pgm", 4) == 0) {
+            std::fprintf(stderr, "pgmrun: give the name without .PGM: pgmrun %.*s\n",
+                         int(name.size() - 4), name.data());
+        }
+        stop_at_start("Not found\n");
+    }
+}
+
+void calibrate_speed() {
+    speed_constant_sound = calibrated_sound;
+    speed_constant_delay = calibrated_delay;
+    if (machine_id == pcjr_machine_id) {
+        speed_constant_sound = pcjr_sound;
+        speed_constant_delay = pcjr_delay;
+    }
+}
+
+}  // namespace
+
+ProgramOptions options;
+uint8_t machine_id = 0;
+uint16_t speed_constant_sound = 0;
+uint16_t speed_constant_delay = 0;
+int32_t random_seed = 0;
+
+// NAME [SIZE] | SEGMENT OFFSET LENGTH
+CommandLine read_command_line(int argc, char** argv) {
+    CommandLine line;
+    line.in_memory = argc >= 4 && argv[1][0] >= '0' && argv[1][0] <= '9';
+    if (!line.in_memory && argc >= 3) {
+        uint16_t paragraphs = uint16_t((uint8_t(argv[2][0]) & 0x0F) * 512);
+        if (paragraphs > max_paragraphs) paragraphs = max_paragraphs;
+        if (paragraphs == 0) paragraphs = zero_size_paragraphs;
+        line.paragraphs = paragraphs;
+    }
+    return line;
+}
+
+bool allocate_program_area(uint16_t paragraphs) {
+    uint16_t segment = machine::alloc_paragraphs(paragraphs);
+    if (segment != 0) {
+        program.main_program_area = segment;
+        program.program_capacity = uint16_t(uint32_t{paragraphs} * 16 - 1);
+        return true;
+    }
+    uint16_t block = heap_alloc(fallback_bytes);
+    if (block == 0) return false;
+    program.main_program_area = uint16_t(data_segment.segment + (block + 15) / 16);
+    program.program_capacity = fallback_capacity;
+    return true;
+}
+
+void run_interpreter(int argc, char** argv) {
+    if (!open_data_segment()) stop_at_start("RAM too small\n");
+    CommandLine line = read_command_line(argc, argv);
+    if (!allocate_program_area(line.paragraphs)) stop_at_start("RAM too small\n");
+    if (argc < 2) stop_at_start("Type KELPO        ", status_usage);
+    program.program_segment = program.main_program_area;
+    if (line.in_memory) {
+        load_in_memory(argv);
+    } else {
+        load_from_file(argv[1]);
+    }
+    if (program.program_length >= program.program_capacity) stop_at_start("Prog too long\n");
+    start_up();
+    run_program();
+}
+
+void start_up() {
+    machine_id = machine::read_byte(machine::rom::segment, machine::rom::machine_id);
+    calibrate_speed();
+    program.next_line_offset = 0;
+    program.end_of_program = false;
+    jumps = JumpState{};
+    modifiers = StatementModifiers{};
+    conditions = ConditionState{};
+    options = ProgramOptions{};
+    init_values();
+    init_labels();
+    init_variable_table();
+    set_near_byte(layout::answer_buffer, 0);
+    init_record_file_name();
+    random_seed = int16_t(machine::clock_ticks() & 0xFFFF);
+    key_translation = 0;
+    init_screen();
+}
+
+double sound_unit_ms() {
+    return speed_constant_sound * tick_ms / passes_per_tick;
+}
+double delay_unit_ms() {
+    return speed_constant_delay * tick_ms / passes_per_tick;
+}
+
+}  // namespace pgmrun

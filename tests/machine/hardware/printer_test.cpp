@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "machine/bios/registers.h"
+#include "machine/hardware/ports.h"
+#include "machine/hardware/printer.h"
+#include "tests/machine/boot_fixture.h"
+
+using namespace machine;
+
+namespace {
+
+constexpr uint8_t ready_mask = 0xB8;
+constexpr uint8_t ready = 0x90;
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+uint8_t bios_status() {
+    Registers r;
+    r.ax = 0x0200;
+    r.dx = 0;
+    bios_interrupt(0x17, r);
+    return r.ah();
+}
+
+}  // namespace
+
+struct PrinterTest : BootedMachine {
+    std::filesystem::path dir;
+    void SetUp() override {
+        BootedMachine::SetUp();
+        dir = std::filesystem::temp_directory_path() /
+              ("printer_test_" + std::to_string(::getpid()) + "_" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        set_printer_sink("");
+        std::filesystem::remove_all(dir);
+    }
+};
+
+TEST_F(PrinterTest, ReadyOnlyWithAWritableSink) {
+    struct Case {
+        const char* what;
+        std::string path;
+        bool ready;
+    };
+    const Case cases[] = {
+        {"no sink", "", false},
+        {"writable file", (dir / "out.prn").string(), true},
+        {"missing directory", (dir / "missing" / "out.prn").string(), false},
+        {"a directory", dir.string(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_printer_sink(c.path);
+        EXPECT_EQ((printer_status_byte() & ready_mask) == ready, c.ready);
+        EXPECT_EQ((bios_status() & ready_mask) == ready, c.ready);
+        EXPECT_EQ(((port_in(0x379) ^ 0x48) & ready_mask) == ready, c.ready);
+    }
+}
+
+TEST_F(PrinterTest, OutputIsAppendedAndOnDiskAtOnce) {
+    auto path = dir / "out.prn";
+    {
+        std::ofstream existing(path, std::ios::binary);
+        existing << "old\n";
+    }
+    set_printer_sink(path.string());
+    Registers r;
+    r.ax = 0x0041;
+    ASSERT_TRUE(bios_interrupt(0x17, r));
+    EXPECT_EQ(r.ah() & ready_mask, ready);
+    printer_write('\r');
+    printer_write('\n');
+    EXPECT_EQ(read_file(path), "old\nA\r\n") << "nothing stays buffered";
+
+    // Through the port: the data latch is printed when the strobe is raised.
+    port_out(0x378, 'Z');
+    port_out(0x37A, 0x0D);
+    port_out(0x37A, 0x0C);
+    EXPECT_EQ(port_in(0x378), 'Z');
+    EXPECT_TRUE(printer_flush());
+    EXPECT_EQ(read_file(path), "old\nA\r\nZ");
+}
+
+TEST_F(PrinterTest, WithoutSinkNothingIsWritten) {
+    set_printer_sink("");
+    EXPECT_NE(printer_write('x') & ready_mask, ready);
+    Registers r;
+    r.ax = 0x0200;
+    r.dx = 1;
+    EXPECT_FALSE(bios_interrupt(0x17, r)) << "only printer 0 exists";
+}
