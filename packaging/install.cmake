@@ -1,0 +1,74 @@
+# What `cmake --install` puts in place and what the Debian package carries: the four programs,
+# their manual pages and the examples. Nothing else the build makes is needed at run time.
+include(GNUInstallDirs)
+
+install(TARGETS pgmrun docshow docbuild pgmscramble RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Manual pages: pgmrun's and docshow's share the host options and the key script syntax, each
+# kept in one file, so that a new host option is one entry there. The pages are compressed, as
+# man and Debian expect.
+set(MANUAL_PAGES pgmrun docshow docbuild pgmscramble)
+set(MAN_SOURCE ${CMAKE_SOURCE_DIR}/man)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${MAN_SOURCE}/host-options.man ${MAN_SOURCE}/key-scripts.man)
+file(READ ${MAN_SOURCE}/host-options.man HOST_OPTIONS)
+file(READ ${MAN_SOURCE}/key-scripts.man KEY_SCRIPTS)
+string(STRIP "${HOST_OPTIONS}" HOST_OPTIONS)
+string(STRIP "${KEY_SCRIPTS}" KEY_SCRIPTS)
+set(PACKAGE_NAME ${PROJECT_NAME})
+set(PACKAGE_VERSION ${PROJECT_VERSION_STRING})
+set(PACKAGE_MAINTAINER
+    "Seed 232d3cf6 maintainers <maintainers@users.noreply.c-seed-232d3cf6.example>")
+# Where the pages say the examples are; an install with another --prefix moves them.
+set(EXAMPLES_DIR ${CMAKE_INSTALL_FULL_DOCDIR}/examples)
+set(compressed_pages)
+foreach(page ${MANUAL_PAGES})
+  set(page_file ${CMAKE_BINARY_DIR}/man/${page}.1)
+  configure_file(${MAN_SOURCE}/${page}.1.in ${page_file} @ONLY)
+  add_custom_command(OUTPUT ${page_file}.gz
+                     COMMAND gzip -9nkf ${page_file}
+                     DEPENDS ${page_file}
+                     COMMENT "Compressing ${page}.1")
+  list(APPEND compressed_pages ${page_file}.gz)
+endforeach()
+add_custom_target(manual_pages ALL DEPENDS ${compressed_pages})
+install(FILES ${compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The examples as they stand in the source; the guide that scripts/try.sh builds next to its
+# text is a copy of the viewer, not an example.
+file(GLOB example_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*)
+list(FILTER example_files EXCLUDE REGEX "/examples/guide$")
+install(FILES ${example_files} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+
+configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+                   COMMAND gzip -9nkf ${CMAKE_BINARY_DIR}/packaging/changelog
+                   DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog)
+add_custom_target(package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Everything that the install step takes, for a build that makes only what it installs.
+add_custom_target(installed_files DEPENDS pgmrun docshow docbuild pgmscramble manual_pages
+                                          package_changelog)
+
+# The Debian package (scripts/package.sh). The run-time libraries come from dpkg-shlibdeps;
+# SDL2 is loaded only when a window or the sound device is first wanted, so it is recommended.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION_STRING})
+set(CPACK_PACKAGE_CONTACT ${PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "lesson interpreter and self-displaying document viewer
+pgmrun runs question-and-answer lessons written in a line-oriented
+authoring language (text, colour, answers and their matching, jumps,
+subroutines, sound); docshow is a document viewer that carries its
+document inside its own executable, built with docbuild. Both run on a
+small virtual PC of their own, in the terminal or in a window.")
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
