@@ -1,11 +1,14 @@
 #include "machine/cpu/cpu.h"
 
+#include <setjmp.h>
+#include <signal.h>
 #include <x86emu.h>
 
 #include <memory>
 
 #include "machine/bios/host_link.h"
 #include "machine/bios/keyboard.h"
+#include "machine/cpu/rep_slice.h"
 #include "machine/hardware/memory.h"
 #include "machine/hardware/ports.h"
 
@@ -23,9 +26,14 @@ constexpr uint32_t initial_flags = 0x0202;  // interrupts enabled, bit 1 always 
 constexpr uint32_t carry_flag = 0x0001;
 constexpr uint32_t zero_flag = 0x0040;
 constexpr uint32_t instructions_between_activity = 256;
+// Iterations of a REP string instruction run in one step: each counts as an instruction.
+constexpr uint32_t rep_slice_iterations = instructions_between_activity;
 
 struct Run {
     uint64_t executed = 0;
+    uint64_t next_activity = instructions_between_activity;
+    uint64_t next_break_check = 0;
+    RepSlice rep;
     bool finished = false;
     CpuResult result = CpuResult::returned;
 };
@@ -137,8 +145,15 @@ int on_interrupt(x86emu_t* emu, u8 vector, unsigned type) {
     return 1;
 }
 
+// The instruction before ran as a slice of a REP string instruction: its iterations count.
+void end_slice(x86emu_t* emu) {
+    uint32_t performed = end_rep_slice(emu, run.rep, !run.finished);
+    if (performed > 1) run.executed += performed - 1;
+}
+
 // Runs before every instruction: the return to our address, the limit and the host's Ctrl-C.
 int before_instruction(x86emu_t* emu) {
+    end_slice(emu);
     if (run.finished) return 1;
     if (emu->x86.R_CS == return_segment && emu->x86.R_IP == return_offset) {
         finish(CpuResult::returned);
@@ -148,8 +163,12 @@ int before_instruction(x86emu_t* emu) {
         finish(CpuResult::instruction_limit);
         return 1;
     }
-    if (run.executed % instructions_between_activity == 0) note_activity();
-    if (run.executed % settings.instructions_between_break_checks == 0) {
+    if (run.executed >= run.next_activity) {
+        run.next_activity = run.executed + instructions_between_activity;
+        note_activity();
+    }
+    if (run.executed >= run.next_break_check) {
+        run.next_break_check = run.executed + settings.instructions_between_break_checks;
         HostLink& link = host_link();
         if (link.poll_input != nullptr) link.poll_input(false);
         if (take_break_request()) {
@@ -157,7 +176,34 @@ int before_instruction(x86emu_t* emu) {
             return 1;
         }
     }
+    begin_rep_slice(emu, run.rep, rep_slice_iterations);
     return 0;
+}
+
+// The emulator divides with the host's own division, and the divisions that raise the PC's
+// divide error because their quotient does not fit (AAM 0; IDIV of the most negative dividend
+// by -1, in 16 and 32 bits) trap on the host as well. Such a trap ends the routine as its
+// divide error does; the emulator is reset before its next run.
+sigjmp_buf host_trap;
+
+void on_host_trap(int) {
+    siglongjmp(host_trap, 1);
+}
+
+// False when the host trapped.
+bool run_guarded(x86emu_t* emu) {
+    struct sigaction action {};
+    struct sigaction previous {};
+    action.sa_handler = on_host_trap;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGFPE, &action, &previous);
+    volatile bool completed = false;
+    if (sigsetjmp(host_trap, 1) == 0) {
+        x86emu_run(emu, 0);
+        completed = true;
+    }
+    sigaction(SIGFPE, &previous, nullptr);
+    return completed;
 }
 
 x86emu_t* processor() {
@@ -193,10 +239,12 @@ CpuResult call_far(uint16_t segment, uint16_t offset, Registers& regs) {
     emu->x86.R_ESP = sp;
 
     run = Run{};
+    run.next_break_check = settings.instructions_between_break_checks;
     // A HLT also ends x86emu_run; the routine then simply goes on, as after the next interrupt.
     while (!run.finished) {
         uint64_t before = run.executed;
-        x86emu_run(emu, 0);
+        if (!run_guarded(emu)) finish(CpuResult::fault);
+        end_slice(emu);
         if (!run.finished && run.executed == before) finish(CpuResult::fault);
     }
     regs = registers_of(emu);

@@ -136,6 +136,27 @@ TEST_F(CpuTest, RegistersInterruptsAndPorts) {
          {0x31, 0xC9, 0xF7, 0xF1, 0xCB},  // xor cx,cx; div cx; retf
          0,
          CpuResult::fault},
+        {"aam 0 is a divide error", {0xD4, 0x00, 0xCB}, 0, CpuResult::fault},
+        {"idiv of 8000:0000h by -1 is a divide error",
+         {0xBA, 0x00, 0x80, 0x31, 0xC0, 0xBB, 0xFF, 0xFF, 0xF7, 0xFB, 0xCB},
+         0,
+         CpuResult::fault},  // mov dx,8000h; xor ax,ax; mov bx,-1; idiv bx; retf
+        {"idiv of -2^63 by -1 is a divide error",
+         {0x66, 0x31, 0xC0,                    // xor eax,eax
+          0x66, 0xBA, 0xFF, 0xFF, 0xFF, 0x7F,  // mov edx,7FFFFFFFh
+          0x66, 0x42,                          // inc edx
+          0x66, 0x31, 0xDB, 0x66, 0x4B,        // xor ebx,ebx; dec ebx
+          0x66, 0xF7, 0xFB, 0xCB},             // idiv ebx; retf
+         0,
+         CpuResult::fault},
+        {"idiv that fits goes on",
+         {0xBA, 0xFF, 0xFF, 0xB8, 0xF9, 0xFF, 0xBB, 0xFE, 0xFF, 0xF7, 0xFB, 0xCB},
+         3,
+         CpuResult::returned},  // mov dx,-1; mov ax,-7; mov bx,-2; idiv bx; retf
+        {"aam 10 splits the digits",
+         {0xB0, 0x2A, 0xD4, 0x0A, 0xCB},  // mov al,42; aam; retf
+         0x0402,
+         CpuResult::returned},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,4 +230,99 @@ TEST_F(CpuTest, WordPortAccessesGoToTwoPortsLowByteFirst) {
     using Write = std::pair<uint16_t, uint8_t>;
     EXPECT_EQ(port_writes, (std::vector<Write>{{0x300, 0xCD}, {0x301, 0xAB}}));
     EXPECT_EQ(regs.ax, 0x1110);
+}
+
+// REP string instructions count one instruction per iteration and keep the results of a run
+// that is not cut into pieces.
+TEST_F(CpuTest, RepStringInstructionsCountEveryIteration) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> code;
+        uint64_t limit;
+        CpuResult result;
+    };
+    const Case cases[] = {
+        {"65535 LODSB pass a limit of 1000",
+         {0xB9, 0xFF, 0xFF, 0xF3, 0xAC, 0xCB},  // mov cx,FFFFh; rep lodsb; retf
+         1000,
+         CpuResult::instruction_limit},
+        {"and end within a limit of 65540",
+         {0xB9, 0xFF, 0xFF, 0xF3, 0xAC, 0xCB},
+         65540,
+         CpuResult::returned},
+        {"a 32-bit count in ECX",
+         {0x66, 0xB9, 0x00, 0x00, 0x01, 0x00,  // mov ecx,10000h
+          0x67, 0xF3, 0xAC, 0xCB},             // a32 rep lodsb; retf
+         60000,
+         CpuResult::instruction_limit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cpu_settings().instruction_limit = c.limit;
+        Registers regs;
+        EXPECT_EQ(run_code(c.code, regs), c.result);
+    }
+}
+
+TEST_F(CpuTest, RepStringInstructionsKeepTheirResults) {
+    constexpr uint16_t data_segment = 0x4000;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> code;
+        uint16_t al, cx, si, di;
+        bool copies = false;
+    };
+    // DS is moved to the data segment, where 5000 bytes 'a' are followed by 'b', and ES:DI
+    // points at 6000 in it.
+    const std::vector<uint8_t> prologue = {
+        0xB8, 0x00, 0x40, 0x8E, 0xD8, 0x8E, 0xC0,  // mov ax,4000h; mov ds,ax; mov es,ax
+        0x31, 0xF6, 0xBF, 0x70, 0x17, 0xFC,        // xor si,si; mov di,6000; cld
+    };
+    const Case cases[] = {
+        {"REP MOVSB copies 5001 bytes",
+         {0xB9, 0x89, 0x13, 0xF3, 0xA4, 0x31, 0xC0, 0xCB},  // mov cx,5001; rep movsb; xor ax,ax
+         0,
+         0,
+         5001,
+         6000 + 5001,
+         true},
+        {"REPE CMPSB stops at the first difference",
+         {0xBF, 0x00, 0x20, 0xB9, 0x10, 0x27, 0xF3, 0xA6,  // mov di,2000h; mov cx,10000; repe cmpsb
+          0x31, 0xC0, 0xCB},                               // xor ax,ax; retf
+         0,
+         10000 - 5001,
+         5001,
+         0x2000 + 5001},
+        {"REPNE SCASB finds the b",
+         {0x31, 0xFF, 0xB0, 0x62, 0xB9, 0x10, 0x27, 0xF2, 0xAE,  // xor di,di; mov al,'b'; mov
+          0xCB},                                                 // cx,10000; repne scasb; retf
+         0x0062,
+         10000 - 5001,
+         0,
+         5001},
+        {"REP STOSW with CX 0 does nothing",
+         {0x31, 0xC9, 0xF3, 0xAB, 0x31, 0xC0, 0xCB},  // xor cx,cx; rep stosw; xor ax,ax; retf
+         0,
+         0,
+         0,
+         6000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> block(0x2000 + 5001, 'a');
+        block[5000] = 'b';
+        block[0x2000 + 5000] = 'c';
+        copy_to_far(data_segment, 0, block.data(), uint32_t(block.size()));
+        std::vector<uint8_t> code = prologue;
+        code.insert(code.end(), c.code.begin(), c.code.end());
+        Registers regs;
+        ASSERT_EQ(run_code(code, regs), CpuResult::returned);
+        EXPECT_EQ(regs.ax & 0xFF, c.al);
+        EXPECT_EQ(regs.cx, c.cx);
+        EXPECT_EQ(regs.si, c.si);
+        EXPECT_EQ(regs.di, c.di);
+        if (c.copies) {
+            EXPECT_EQ(read_byte(data_segment, 6000 + 5000), 'b') << "the copy's last byte";
+        }
+    }
 }
