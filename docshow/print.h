@@ -33,6 +33,7 @@ extern PrintRun print_run;
 void print_document();
 
 constexpr std::string_view printing_text = "  PRINTING (press Esc to cancel)  ";
+constexpr std::string_view printer_not_ready_text = "   PRINTER NOT READY   ";
 void show_print_prompt(std::string_view text);  // column 1 of row 25, yellow on blue
 
 bool printer_ready();

@@ -1,5 +1,7 @@
 // The print dialog on row 25: destination, range, page length, pauses and style handling.
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -100,7 +102,13 @@ OutputChannel* open_file() {
     }
     OutputChannel* file = open_file_output(name);
     if (file == nullptr) {
-        show_message("File not found");
+        // "File not found" would send the reader looking for a file where the folder is there
+        // but refuses the file; any other reason is named.
+        if (errno == ENOENT || errno == ENOTDIR) {
+            show_message("File not found");
+        } else {
+            show_message(std::string("Cannot create the file: ") + std::strerror(errno));
+        }
         return nullptr;
     }
     show_print_prompt("  SENDING TO FILE ");
@@ -146,7 +154,7 @@ void print_document() {
 
     if (!print_choices.to_file && !printer_ready()) {
         console_bell();
-        show_message("   PRINTER NOT READY   ");
+        show_message(printer_not_ready_text);
         return;
     }
 

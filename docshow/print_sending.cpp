@@ -116,9 +116,10 @@ void send_range(uint16_t from, uint16_t to) {
         if (i > to) break;
         const uint8_t b = text_at(uint16_t(i));
         send_byte(b);
-        if (print_choices.to_file && print_run.output_failed) {
+        if (print_run.output_failed) {
+            // A printer that stops taking bytes is one that is no longer ready.
             console_bell();
-            show_message("Out of disk space");
+            show_message(print_choices.to_file ? "Out of disk space" : printer_not_ready_text);
             return;
         }
         print_run.mid_line = true;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "machine/bios/host_link.h"
 #include "machine/cpu/cpu.h"
 #include "machine/hardware/printer.h"
 #include "machine/machine.h"
@@ -36,6 +37,15 @@ void start_front_end(const HostOptions& options) {
     } else {
         install_terminal(options);
     }
+}
+
+void report_printer_failure(const HostOptions& options) {
+    const int failure = machine::printer_failure_errno();
+    if (failure == 0) return;
+    std::fprintf(stderr, "%s: %s: the printer failed (%s): it was not ready from then on\n",
+                 options.program_name.c_str(), options.printer_file.c_str(),
+                 std::strerror(failure));
+    machine::note_output_failure();
 }
 
 }  // namespace host

@@ -21,6 +21,9 @@ void install_window(const HostOptions& options);
 // The displayed text page as --screen and --screen-attr write it.
 std::string screen_text_dump(const machine::TextView& view);
 std::string screen_attr_dump(const machine::TextView& view);
+// A printer that failed during the run is named on stderr with the reason, and the run ends with
+// a failure status.
+void report_printer_failure(const HostOptions& options);
 // Writes the dumps the options ask for (screen, attributes, the speaker's sound as WAV); a file
 // that cannot be written is reported on stderr.
 void write_screen_dumps(const HostOptions& options);

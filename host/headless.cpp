@@ -87,8 +87,8 @@ void type_due_key() {
 void headless_shutdown() {
     if (headless.shut_down) return;
     headless.shut_down = true;
-    machine::printer_flush();
     write_screen_dumps(headless.options);
+    report_printer_failure(headless.options);
 }
 
 [[noreturn]] void script_exhausted() {

@@ -26,8 +26,18 @@ namespace host {
 
 namespace {
 
-constexpr int restored_signals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT,
-                                    SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+// Every signal whose default action ends the process (the real-time ones as well); SIGKILL
+// cannot be caught.
+constexpr int restored_signals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,   SIGTRAP,   SIGABRT,
+                                    SIGBUS,  SIGFPE,  SIGUSR1, SIGSEGV,  SIGUSR2,   SIGPIPE,
+                                    SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ,  SIGVTALRM, SIGPROF,
+                                    SIGIO,   SIGPWR,  SIGSYS,  SIGSTKFLT};
+
+bool is_restored_signal(int signal_number) {
+    return std::find(std::begin(restored_signals), std::end(restored_signals), signal_number) !=
+               std::end(restored_signals) ||
+           (signal_number >= SIGRTMIN && signal_number <= SIGRTMAX);
+}
 
 struct TerminalState {
     HostOptions options;
@@ -47,7 +57,7 @@ struct TerminalState {
     char restore_sequence[256] = {};
     size_t restore_length = 0;
     machine::HostInputPoll input_poll{};
-    struct sigaction previous[std::size(restored_signals)] = {};
+    struct sigaction previous[NSIG] = {};  // by signal number
 };
 
 TerminalState term;
@@ -77,20 +87,21 @@ void restore_from_signal(int signal_number) {
         term.active = false;
     }
     // Back to what was there before (the default, or a sanitizer's report), then again.
-    for (size_t i = 0; i < std::size(restored_signals); ++i) {
-        if (restored_signals[i] == signal_number)
-            sigaction(signal_number, &term.previous[i], nullptr);
-    }
+    sigaction(signal_number, &term.previous[signal_number], nullptr);
     raise(signal_number);
 }
 
 void install_signal_handlers() {
-    for (size_t i = 0; i < std::size(restored_signals); ++i) {
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+        if (!is_restored_signal(signal_number)) continue;
+        // A signal the process was started to ignore (nohup, a shell's trap) stays ignored.
+        sigaction(signal_number, nullptr, &term.previous[signal_number]);
+        if (term.previous[signal_number].sa_handler == SIG_IGN) continue;
         struct sigaction action {};
         action.sa_handler = restore_from_signal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_NODEFER;
-        sigaction(restored_signals[i], &action, &term.previous[i]);
+        sigaction(signal_number, &action, &term.previous[signal_number]);
     }
 }
 
@@ -116,12 +127,12 @@ void leave_last_screen() {
 void terminal_shutdown() {
     if (term.shut_down) return;
     term.shut_down = true;
-    machine::printer_flush();
     write_screen_dumps(term.options);
     audio::close();
     bool screen_shown = term.active;
     end_screen();
     if (screen_shown) leave_last_screen();
+    report_printer_failure(term.options);
     machine::set_screen_taken(false);
 }
 

@@ -73,7 +73,6 @@ int ms_to_next_blink() {
 void window_shutdown() {
     if (win.shut_down) return;
     win.shut_down = true;
-    machine::printer_flush();
     write_screen_dumps(win.options);
     audio::close();
     if (win.texture != nullptr) SDL_DestroyTexture(win.texture);
@@ -83,6 +82,7 @@ void window_shutdown() {
     win.renderer = nullptr;
     win.window = nullptr;
     if (win.started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    report_printer_failure(win.options);
 }
 
 [[noreturn]] void cannot_open(const char* what) {

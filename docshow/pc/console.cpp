@@ -2,6 +2,9 @@
 // attribute, keyboard, delays, files and the printer.
 #include "docshow/pc/console.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "machine/bios/keyboard.h"
@@ -9,6 +12,7 @@
 #include "machine/bios/time_of_day.h"
 #include "machine/bios/video.h"
 #include "machine/hardware/printer.h"
+#include "machine/hardware/write_fully.h"
 
 namespace docshow {
 
@@ -176,11 +180,11 @@ void console_delay_ms(uint32_t ms) {
 
 struct OutputChannel {
     bool printer = false;
-    std::FILE* file = nullptr;
+    int file = -1;  // every write goes to the file at once, so a full disk shows on it
 };
 
 namespace {
-OutputChannel printer_channel{true, nullptr};
+OutputChannel printer_channel{true, -1};
 OutputChannel file_channel;
 }  // namespace
 
@@ -197,33 +201,30 @@ OutputChannel* open_printer_output() {
 
 OutputChannel* open_file_output(const std::string& name) {
     // A run that ended early may have left the file open; it is finished now.
-    if (file_channel.file) std::fclose(file_channel.file);
-    file_channel.file = std::fopen(name.c_str(), "wb");
-    if (!file_channel.file) return nullptr;
-    // Unbuffered, so that a full disk shows on the write that hit it.
-    std::setvbuf(file_channel.file, nullptr, _IONBF, 0);
+    close_output(&file_channel);
+    file_channel.file = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (file_channel.file < 0) return nullptr;
     return &file_channel;
 }
 
 bool write_output(OutputChannel* channel, const uint8_t* bytes, size_t count) {
     if (!channel) return false;
     if (channel->printer) {
-        for (size_t i = 0; i < count; ++i)
-            machine::printer_write(bytes[i]);
+        for (size_t i = 0; i < count; ++i) {
+            if ((machine::printer_write(bytes[i]) & machine::printer_status::selected) == 0) {
+                return false;
+            }
+        }
         return true;
     }
-    if (!channel->file) return false;
-    return std::fwrite(bytes, 1, count, channel->file) == count;
+    return channel->file >= 0 && machine::write_fully(channel->file, bytes, count);
 }
 
 void close_output(OutputChannel* channel) {
     if (!channel) return;
-    if (channel->printer) {
-        machine::printer_flush();
-        return;
-    }
-    if (channel->file) std::fclose(channel->file);
-    channel->file = nullptr;
+    if (channel->printer) return;
+    if (channel->file >= 0) ::close(channel->file);
+    channel->file = -1;
 }
 
 uint8_t printer_status() {

@@ -30,6 +30,7 @@ struct OutputChannel;
 OutputChannel* open_printer_output();  // the device "LPT1"; its readiness is asked beforehand
 // A host path relative to the current directory, also when it reads "LPT1": the printer is
 // reached only through the printer choice of the dialog.
+// Nothing when the file cannot be created, with errno telling why.
 OutputChannel* open_file_output(const std::string& name);
 bool write_output(OutputChannel* channel, const uint8_t* bytes, size_t count);
 void close_output(OutputChannel* channel);

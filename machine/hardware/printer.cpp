@@ -1,6 +1,11 @@
 #include "machine/hardware/printer.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "machine/hardware/write_fully.h"
 
 namespace machine {
 
@@ -19,8 +24,8 @@ constexpr uint8_t control_default = 0x0C;  // init released (bit 2), select in (
 
 struct PrinterState {
     std::string path;
-    std::FILE* sink = nullptr;          // kept open in append mode; flushed after every byte
-    bool failed = false;                // a write to the sink failed
+    int sink = -1;                      // kept open in append mode; every byte is written at once
+    int failure_errno = 0;              // why the write that failed did (0: none failed)
     uint8_t data_latch = 0;             // port 378
     uint8_t control = control_default;  // port 37A
 };
@@ -28,8 +33,14 @@ struct PrinterState {
 PrinterState state;
 
 void close_sink() {
-    if (state.sink != nullptr) std::fclose(state.sink);
-    state.sink = nullptr;
+    if (state.sink >= 0) ::close(state.sink);
+    state.sink = -1;
+}
+
+// A printer that cannot take a byte (a full disk, a pipe whose reader went away) is not ready
+// from then on.
+void note_failure() {
+    state.failure_errno = errno != 0 ? errno : EIO;
 }
 
 }  // namespace
@@ -37,24 +48,24 @@ void close_sink() {
 void set_printer_sink(const std::string& path) {
     close_sink();
     state.path = path;
-    state.failed = false;
-    if (!path.empty()) state.sink = std::fopen(path.c_str(), "ab");
+    state.failure_errno = 0;
+    if (!path.empty()) {
+        state.sink = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    }
 }
 
 uint8_t printer_status_byte() {
-    return state.sink != nullptr && !state.failed ? ready : not_ready;
+    return state.sink >= 0 && state.failure_errno == 0 ? ready : not_ready;
 }
 
 uint8_t printer_write(uint8_t byte) {
     if (printer_status_byte() != ready) return not_ready;
-    if (std::fputc(byte, state.sink) == EOF || std::fflush(state.sink) != 0) state.failed = true;
+    if (!write_fully(state.sink, &byte, 1)) note_failure();
     return printer_status_byte();
 }
 
-bool printer_flush() {
-    if (state.sink == nullptr) return state.path.empty();
-    if (std::fflush(state.sink) != 0) state.failed = true;
-    return !state.failed;
+int printer_failure_errno() {
+    return state.failure_errno;
 }
 
 uint8_t printer_data_read() {

@@ -19,7 +19,8 @@ constexpr uint8_t timeout = 0x01;       // bit 0
 void set_printer_sink(const std::string& path);
 uint8_t printer_status_byte();        // int 17h AH=02h: ready is 90h (not busy, selected)
 uint8_t printer_write(uint8_t byte);  // int 17h AH=00h: returns the status after the write
-bool printer_flush();                 // pushes buffered bytes to the sink; false on failure
+// The errno of the write that made the printer fail, 0 while none has.
+int printer_failure_errno();
 
 // The parallel port's registers (378h data, 379h status, 37Ah control), for the port map.
 uint8_t printer_data_read();

@@ -1,8 +1,11 @@
 // K: appends one line to the record file, which is opened and closed for every line so that
 // everything written is on disk when the statement ends.
-#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <string>
 
+#include "machine/hardware/write_fully.h"
 #include "pgmrun/line/errors.h"
 #include "pgmrun/pc/data_segment.h"
 #include "pgmrun/pc/dos_files.h"
@@ -15,17 +18,25 @@ namespace pgmrun {
 void keep_statement() {
     std::string name =
         resolve_dos_path(reinterpret_cast<const char*>(near_ptr(layout::record_file_name)));
-    std::FILE* file = std::fopen(name.c_str(), "ab");
-    if (file == nullptr) {
+    const int file = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (file < 0) {
         report_error(message::open);
         return;
     }
     if (eval_expr()) {
         StringRef text = pop_string();
-        if (text.length > 0) std::fwrite(near_ptr(text.text), 1, uint16_t(text.length), file);
-        std::fputs("\r\n", file);
+        std::string line(reinterpret_cast<const char*>(near_ptr(text.text)),
+                         text.length > 0 ? uint16_t(text.length) : 0);
+        line += "\r\n";
+        // A line that does not fit (a full disk, the file-size limit) is left out whole and
+        // reported as the file that cannot be written.
+        if (!machine::append_whole(file, line.data(), line.size())) {
+            ::close(file);
+            report_error(message::open);
+            return;
+        }
     }
-    std::fclose(file);
+    if (::close(file) != 0) report_error(message::open);
 }
 
 }  // namespace pgmrun

@@ -39,7 +39,8 @@ TEST_F(Row25Messages, MessageCoversOnlyItsTextAndOneBlank) {
 struct FailureCase {
     const char* name;
     std::vector<machine::KeyWord> keys;
-    const char* message;
+    std::string message;
+    std::string printer = "";
 };
 
 // Print runs that end with a message, and the keys that lead there. The typed names are ones
@@ -63,8 +64,12 @@ TEST_F(Row25Messages, PrintFailures) {
         {"uncreatable name", join(typed("FWN/no-such-dir/x"), {keys::enter}), "File not found"},
         {"full device", join(join(typed("FWN/dev/full"), {keys::enter}), typed("Y")),
          "Out of disk space"},
+        {"a folder of that name", join(join(typed("FWN."), {keys::enter}), typed("Y")),
+         "Cannot create the file: Is a directory"},
+        {"a printer that stops taking bytes", typed("PSN"), "   PRINTER NOT READY   ", "/dev/full"},
     };
     for (const FailureCase& c : cases) {
+        machine::set_printer_sink(c.printer);
         take_shown_messages();
         queue_keys(c.keys);
         docshow::print_document();

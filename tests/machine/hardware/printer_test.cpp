@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -91,7 +96,6 @@ TEST_F(PrinterTest, OutputIsAppendedAndOnDiskAtOnce) {
     port_out(0x37A, 0x0D);
     port_out(0x37A, 0x0C);
     EXPECT_EQ(port_in(0x378), 'Z');
-    EXPECT_TRUE(printer_flush());
     EXPECT_EQ(read_file(path), "old\nA\r\nZ");
 }
 
@@ -102,4 +106,33 @@ TEST_F(PrinterTest, WithoutSinkNothingIsWritten) {
     r.ax = 0x0200;
     r.dx = 1;
     EXPECT_FALSE(bios_interrupt(0x17, r)) << "only printer 0 exists";
+}
+
+// A printer that stops taking bytes is not ready from then on; the process is not ended by the
+// signal a pipe without a reader raises.
+TEST_F(PrinterTest, AFailedWriteMakesThePrinterNotReady) {
+    const std::filesystem::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    struct Case {
+        const char* what;
+        std::string path;
+        int failure;
+    };
+    const Case cases[] = {
+        {"a full disk", "/dev/full", ENOSPC},
+        {"a pipe whose reader went away", fifo.string(), EPIPE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_printer_sink(c.path);
+        if (c.failure == EPIPE) ::close(reader);
+        EXPECT_EQ(bios_status() & ready_mask, ready) << "ready until a byte fails";
+        EXPECT_NE(printer_write('x') & ready_mask, ready);
+        EXPECT_NE(bios_status() & ready_mask, ready);
+        EXPECT_EQ(printer_failure_errno(), c.failure);
+    }
+    set_printer_sink((dir / "good").string());
+    EXPECT_EQ(printer_failure_errno(), 0) << "a new sink starts afresh";
 }

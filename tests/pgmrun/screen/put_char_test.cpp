@@ -154,7 +154,6 @@ TEST_F(PutCharTest, PrinterEchoSendsTextAndLineEnds) {
     machine::set_printer_sink(path);
     options.printer_echo = true;
     type("ab\r\x08\x0c\n");
-    machine::printer_flush();
     std::FILE* file = std::fopen(path.c_str(), "rb");
     ASSERT_NE(file, nullptr);
     char bytes[16] = {};

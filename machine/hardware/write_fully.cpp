@@ -1,0 +1,82 @@
+#include "machine/hardware/write_fully.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <initializer_list>
+
+namespace machine {
+
+namespace {
+
+// While the write runs, SIGPIPE and SIGXFSZ are blocked; one that the write raised is taken
+// from the pending set before they are let through again. The mask goes back to what it was, so
+// that commands started later get the signals as usual.
+struct QuietSignals {
+    sigset_t quiet{};
+    sigset_t saved{};
+    sigset_t pending_before{};
+
+    QuietSignals() {
+        sigemptyset(&quiet);
+        sigaddset(&quiet, SIGPIPE);
+        sigaddset(&quiet, SIGXFSZ);
+        sigprocmask(SIG_BLOCK, &quiet, &saved);
+        sigpending(&pending_before);
+    }
+    ~QuietSignals() {
+        const int write_errno = errno;
+        sigset_t pending{};
+        sigpending(&pending);
+        for (int signal_number : {SIGPIPE, SIGXFSZ}) {
+            if (sigismember(&pending, signal_number) == 1 &&
+                sigismember(&pending_before, signal_number) == 0) {
+                sigset_t one{};
+                sigemptyset(&one);
+                sigaddset(&one, signal_number);
+                const timespec no_wait{0, 0};
+                sigtimedwait(&one, nullptr, &no_wait);
+            }
+        }
+        sigprocmask(SIG_SETMASK, &saved, nullptr);
+        errno = write_errno;
+    }
+};
+
+}  // namespace
+
+bool write_fully(int fd, const void* bytes, size_t count) {
+    const int saved_errno = errno;
+    QuietSignals quiet;
+    const char* p = static_cast<const char*>(bytes);
+    while (count > 0) {
+        const ssize_t written = ::write(fd, p, count);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            if (written == 0) errno = EIO;
+            return false;
+        }
+        p += written;
+        count -= size_t(written);
+    }
+    errno = saved_errno;
+    return true;
+}
+
+bool append_whole(int fd, const void* bytes, size_t count) {
+    struct stat before {};
+    if (::fstat(fd, &before) != 0) return false;
+    if (write_fully(fd, bytes, count)) return true;
+    const int write_errno = errno;
+    if (S_ISREG(before.st_mode)) {
+        const int ignored = ::ftruncate(fd, before.st_size);
+        (void)ignored;
+    }
+    errno = write_errno;
+    return false;
+}
+
+}  // namespace machine
