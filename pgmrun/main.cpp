@@ -4,12 +4,13 @@
 
 #include "host/host.h"
 #include "pgmrun/line/program_store.h"
+#include "pgmrun/statements/start_up.h"
 #include "pgmrun/statements/system_statements.h"
 
 int main(int argc, char** argv) {
     host::ProgramInfo info{
         "pgmrun",
-        "pgmrun [host options] NAME [SIZE]",
+        pgmrun::usage,
         "Runs the lesson program NAME.PGM from the current directory or from a directory of "
         "PIPATH (directories separated by ;). Give NAME without .PGM. SIZE (a digit 1-8) sets the "
         "program area to SIZE x 8 KiB. A calling program "

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include "pgmrun/line/program_store.h"
 #include "pgmrun/line/statement.h"
 #include "pgmrun/pc/data_segment.h"
+#include "pgmrun/pc/dos_files.h"
 #include "pgmrun/pc/read_up_to.h"
 #include "pgmrun/screen/screen.h"
 #include "pgmrun/statements/system_statements.h"
@@ -50,8 +52,12 @@ constexpr double tick_ms = double(machine::ms_per_day) / machine::ticks_per_day;
 constexpr int status_cannot_start = 1;
 constexpr int status_usage = 2;
 
-[[noreturn]] void stop_at_start(std::string_view message, int status = status_cannot_start) {
+// The message goes to standard output, where DOS programs and their callers read it; the
+// explanation, for the person at the keyboard, to standard error after it.
+[[noreturn]] void stop_at_start(std::string_view message, int status = status_cannot_start,
+                                const std::string& explanation = {}) {
     machine::console_write(message);
+    std::fputs(explanation.c_str(), stderr);
     machine::terminate(status);
 }
 
@@ -84,6 +90,39 @@ void load_in_memory(char** argv) {
     }
 }
 
+// What a newcomer would otherwise have to guess after each message.
+std::string missing_name_explanation() {
+    // "Type KELPO" ends without a line end: on a terminal the usage would follow it on its row.
+    return std::string(::isatty(STDERR_FILENO) ? "\n" : "") + "Usage: " + usage +
+           "\nTry 'pgmrun --help'.\n";
+}
+
+std::string not_found_explanation(std::string_view name_argument, const std::string& file_name) {
+    // A shell completes the file's whole name; the name of a program is given without .PGM.
+    if (name_argument.size() > 4 &&
+        strncasecmp(name_argument.data() + name_argument.size() - 4, ".pgm", 4) == 0) {
+        return "pgmrun: give the name without .PGM: pgmrun " +
+               std::string(name_argument.substr(0, name_argument.size() - 4)) + "\n";
+    }
+    std::string found = find_on_path(file_name, "PIPATH");
+    const char* pipath = std::getenv("PIPATH");
+    if (dos_file_exists(found)) return "pgmrun: " + found + " is empty or cannot be read\n";
+    if (pipath != nullptr && *pipath != '\0') {
+        return "pgmrun: no " + file_name + " in the current directory nor along PIPATH (" + pipath +
+               ")\n";
+    }
+    return "pgmrun: no " + file_name +
+           " in the current directory, and PIPATH names no other directories\n";
+}
+
+std::string too_long_explanation(const CommandLine& line, const char* name_argument) {
+    std::string area = " is too long for the program area of " +
+                       std::to_string(program.program_capacity) + " bytes";
+    if (line.in_memory) return "pgmrun: the text handed over" + area + "\n";
+    return "pgmrun: " + std::string(name_argument) + ".PGM" + area +
+           " (a SIZE of 1 to 8 after the name makes it 8 to 64 KiB)\n";
+}
+
 void load_from_file(const char* name_argument) {
     std::string file_name = std::string(name_argument) + ".PGM";
     uint16_t area = program.main_program_area;
@@ -94,13 +133,8 @@ void load_from_file(const char* name_argument) {
                                                    Unscramble::yes, program.program_capacity);
     }
     if (program.program_length == 0) {
-        // A shell completes the file's whole name; the name of a program is given without .PGM.
-        std::string_view name(name_argument);
-        if (name.size() > 4 && strncasecmp(name.data() + name.size() - 4, ".pgm", 4) == 0) {
-            std::fprintf(stderr, "pgmrun: give the name without .PGM: pgmrun %.*s\n",
-                         int(name.size() - 4), name.data());
-        }
-        stop_at_start("Not found\n");
+        stop_at_start("Not found\n", status_cannot_start,
+                      not_found_explanation(name_argument, file_name));
     }
 }
 
@@ -152,14 +186,16 @@ void run_interpreter(int argc, char** argv) {
     if (!open_data_segment()) stop_at_start("RAM too small\n");
     CommandLine line = read_command_line(argc, argv);
     if (!allocate_program_area(line.paragraphs)) stop_at_start("RAM too small\n");
-    if (argc < 2) stop_at_start("Type KELPO        ", status_usage);
+    if (argc < 2) stop_at_start("Type KELPO        ", status_usage, missing_name_explanation());
     program.program_segment = program.main_program_area;
     if (line.in_memory) {
         load_in_memory(argv);
     } else {
         load_from_file(argv[1]);
     }
-    if (program.program_length >= program.program_capacity) stop_at_start("Prog too long\n");
+    if (program.program_length >= program.program_capacity) {
+        stop_at_start("Prog too long\n", status_cannot_start, too_long_explanation(line, argv[1]));
+    }
     start_up();
     run_program();
 }

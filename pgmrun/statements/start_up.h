@@ -5,6 +5,9 @@
 
 namespace pgmrun {
 
+// The command line, as --help and the start without a name show it.
+inline constexpr const char* usage = "pgmrun [host options] NAME [SIZE]";
+
 extern uint8_t machine_id;
 extern uint16_t speed_constant_sound;  // passes of one S: duration unit
 extern uint16_t speed_constant_delay;  // passes of one screen-command delay unit
