@@ -20,6 +20,7 @@ struct HostOptions {
     std::string printer_file;      // --printer FILE
     std::string wav_file;          // --wav FILE
     bool sound = true;             // --no-sound: the speaker is not played on the host
+    bool wide_40_columns = false;  // --wide-40: a 40-column cell takes two terminal columns
     machine::Adapter adapter = machine::Adapter::vga;
     uint64_t cpu_instruction_limit = 50'000'000;  // --cpu-limit N: a machine-code call's budget
     std::string clock_text = "09:00:00";   // --clock HH:MM:SS, start of the virtual clock

@@ -86,6 +86,8 @@ const HostOption host_options[] = {
     {"wav", "FILE", "write the speaker's sound to FILE", set_file<&HostOptions::wav_file>},
     {"no-sound", nullptr, "do not play the speaker on the sound device",
      set_flag<&HostOptions::sound, false>},
+    {"wide-40", nullptr, "a 40-column mode's cell takes two terminal columns",
+     set_flag<&HostOptions::wide_40_columns, true>},
     {"adapter", "ADAPTER", "mono, cga, ega or vga (default vga)", set_adapter},
     {"cpu-limit", "N", "end machine code after N instructions (50000000)", set_cpu_limit},
     {"clock", "HH:MM:SS", "start of the virtual clock (default 09:00:00)", set_clock_text},

@@ -240,6 +240,7 @@ void terminal_resume() {
 
 void install_terminal(const HostOptions& options) {
     term.options = options;
+    terminal::set_wide_40_columns(options.wide_40_columns);
     if (options.sound) audio::enable();
     machine::HostLink& link = machine::host_link();
     link.present = terminal_present;

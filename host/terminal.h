@@ -13,6 +13,9 @@ void setup_keys();
 InputResult read_input(int timeout_ms);
 
 void setup_colours();
+// A cell of a 40-column mode takes one terminal column (words read as words) or, with
+// --wide-40, two, as wide as on the PC's screen.
+void set_wide_40_columns(bool wide);
 // Draws what changed since the last call; `full` forgets what the terminal shows.
 void render(bool full);
 

@@ -45,6 +45,7 @@ struct RenderState {
 
 constexpr uint32_t nothing_shown = 0xFFFFFFFF;
 RenderState state;
+bool wide_40_columns = false;
 
 short colour_number(int pc_colour) {
     switch (state.depth) {
@@ -200,6 +201,10 @@ bool same_layout(const machine::TextView& a, const machine::TextView& b) {
 
 }  // namespace
 
+void set_wide_40_columns(bool wide) {
+    wide_40_columns = wide;
+}
+
 void setup_colours() {
     state = RenderState{};
     if (!has_colors() || start_color() == ERR) return;
@@ -227,7 +232,7 @@ void render(bool full) {
         }
         return;
     }
-    int width = view.columns <= 40 ? 2 : 1;
+    int width = view.columns <= 40 && wide_40_columns ? 2 : 1;
     int needed_columns = view.columns * width;
     if (LINES < view.rows || COLS < needed_columns) {
         if (changed || !state.message_shown) {

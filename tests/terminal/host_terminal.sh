@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The terminal front-end inside tmux: glyphs, colours, bright backgrounds, the cursor, keys, a
-# lone Esc without delay, 40-column cells, a too-small window, no CPU while waiting for a key, and
+# lone Esc without delay, 40-column cells in both widths, a too-small window, no CPU while waiting for a key, and
 # the terminal given back after Esc, exit(), SIGTERM, SIGINT, SIGHUP and a crash.
 set -u
 source "$(dirname "$0")/lib/checks.sh"
@@ -71,8 +71,17 @@ expect_restored 0 "after Esc with dumps"
 head -1 "$work/screen" | grep -qx ' Host demo: keys show their key words, Esc ends' || fail "screen dump"
 head -1 "$work/attr" | grep -qx '\(1f\)\{80\}' || fail "attribute dump"
 
-start "H o s t   d e m o" 1
-[ "$(tmx display -p -t t '#{cursor_x},#{cursor_y}')" = "2,24" ] || fail "cursor at 2,24 in 40 columns"
+# A 40-column cell is one terminal column, or two with --wide-40.
+start "^ Host demo *$" 1
+[ "$(tmx display -p -t t '#{cursor_x},#{cursor_y}')" = "1,24" ] || fail "cursor at 1,24 in 40 columns"
+tmx resize-window -t t -x 39 -y 25
+wait_for "needs 40 x 25" || fail "too-small message in 40 columns"
+tmx resize-window -t t -x 100 -y 30
+wait_for "^ Host demo *$" || fail "redrawn after the window grew"
+tmx send-keys -t t Escape
+expect_restored 0 "after Esc in 40 columns"
+start "H o s t   d e m o" --wide-40 1
+[ "$(tmx display -p -t t '#{cursor_x},#{cursor_y}')" = "2,24" ] || fail "cursor at 2,24 in wide 40 columns"
 tmx resize-window -t t -x 60 -y 20
 wait_for "The terminal is too small" || fail "too-small message"
 tmx resize-window -t t -x 100 -y 30

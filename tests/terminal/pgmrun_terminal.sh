@@ -20,34 +20,31 @@ start() {
     start_command "$shows" "export TERM=$term; ${feed:-}'$pgmrun' $*"
 }
 
-# 40 columns show as double-width cells: each character is followed by a blank.
-spaced() { echo "$1" | sed 's/./& /g; s/ $//'; }
-
-start "$(spaced Welcome)" LESSON
-wait_for "$(spaced 'Colours: red green blue yellow')" || fail "the colour line"
-wait_for "$(spaced 'PC characters:')   ╔═══╗   ░░▒▒▓▓██  α ß π Σ   é £" || fail "the lesson's glyphs"
+start "Welcome" LESSON
+wait_for "Colours: red green blue yellow" || fail "the colour line"
+wait_for "PC characters: ╔═╗ ░▒▓█ αßπΣ é£" || fail "the lesson's glyphs"
 tmx capture-pane -p -e -t t | head -1 | grep -q '48;5;19m' || fail "blue banner"
 tmx capture-pane -p -e -t t | grep -q '38;5;203m' || fail "light red text"
-wait_for "$(spaced 'What is 2 + 2?')" || fail "the question"
+wait_for "What is 2 + 2?" || fail "the question"
 expect_idle "an answer"
 tmx send-keys -t t 4 Enter
-wait_for "$(spaced 'Right!')" || fail "the answer matched"
+wait_for "Right!" || fail "the answer matched"
 tmx send-keys -t t x
-wait_for "$(spaced 'op code error')" || fail "the error prompt"
-wait_for "$(spaced 'Q:oops')" || fail "the statement line under the message"
+wait_for "op code error" || fail "the error prompt"
+wait_for "Q:oops" || fail "the statement line under the message"
 tmx send-keys -t t y
-wait_for "$(spaced 'You went on.')" || fail "going on after the prompt"
+wait_for "You went on." || fail "going on after the prompt"
 tmx send-keys -t t z
 expect_restored 0 "at the end of the lesson"
 
 # In the lesson, a wrong answer, then an op code error whose prompt is left with Ctrl-C ($1 says
 # where standard output goes).
 ctrl_c_at_the_prompt() {
-    start "$(spaced Welcome)" LESSON "${2:-}"
+    start "Welcome" LESSON "${2:-}"
     tmx send-keys -t t 5 Enter
-    wait_for "$(spaced 'Not quite')" || fail "the answer did not match ($1)"
+    wait_for "Not quite" || fail "the answer did not match ($1)"
     tmx send-keys -t t x
-    wait_for "$(spaced 'op code error')" || fail "the error prompt ($1)"
+    wait_for "op code error" || fail "the error prompt ($1)"
     tmx send-keys -t t C-c
     expect_restored 0 "after Ctrl-C at the prompt ($1)"
 }
@@ -55,31 +52,31 @@ ctrl_c_at_the_prompt() {
 ctrl_c_at_the_prompt "standard output on the terminal"
 wait_for "2e03," || fail "the key word of Ctrl-C on standard output"
 
-start "$(spaced Welcome)" LESSON
+start "Welcome" LESSON
 kill -TERM "$(program_pid)"
 expect_restored 143 "after SIGTERM"
 
 # A calling program hands the text over on standard input: the screen and the keys are those of
 # the terminal all the same.
 printf 'T:#14Handed over#7\r\nA:\r\nT:You typed #%%b\r\nQ:oops\r\nT:Went on\r\nW:3000\r\n' >"$work/HANDED.TXT"
-feed="cat HANDED.TXT | " start "$(spaced 'Handed over')" 123 0 500
+feed="cat HANDED.TXT | " start "Handed over" 123 0 500
 tmx send-keys -t t a b c Enter
-wait_for "$(spaced 'You typed abc')" || fail "the answer typed into a handed-over program"
-wait_for "$(spaced 'op code error')" || fail "the error prompt of a handed-over program"
+wait_for "You typed abc" || fail "the answer typed into a handed-over program"
+wait_for "op code error" || fail "the error prompt of a handed-over program"
 tmx send-keys -t t y
-wait_for "$(spaced 'Went on')" || fail "going on in a handed-over program"
+wait_for "Went on" || fail "going on in a handed-over program"
 tmx send-keys -t t Escape
 expect_restored 0 "after a handed-over program"
-feed="cat HANDED.TXT | " start "$(spaced 'Handed over')" 123 0 500
+feed="cat HANDED.TXT | " start "Handed over" 123 0 500
 kill -TERM "$(program_pid)"
 expect_restored 143 "after SIGTERM to a handed-over program"
 # A command of a handed-over program reads its keys from the terminal, not from the spent pipe.
 printf 'T:#14Ready#7\r\nA:\r\nVX:"read typed; echo $typed > GOT.TXT"\r\nT:#14After the command\r\nW:3000\r\n' >"$work/COMMAND.TXT"
-feed="cat COMMAND.TXT | " start "$(spaced 'Ready')" 123 0 500
+feed="cat COMMAND.TXT | " start "Ready" 123 0 500
 tmx send-keys -t t Enter
 sleep 0.5
 tmx send-keys -t t k e y s Enter
-wait_for "$(spaced 'After the command')" || fail "the screen after a handed-over program's command"
+wait_for "After the command" || fail "the screen after a handed-over program's command"
 tmx send-keys -t t Escape
 expect_restored 0 "after a handed-over program's command"
 [ "$(cat "$work/GOT.TXT" 2>/dev/null)" = "keys" ] || fail "a command's keys in a handed-over program"
@@ -91,10 +88,15 @@ expect_restored 0 "after a hand-over from the terminal"
 ctrl_c_at_the_prompt "standard output in a file" ">OUT.TXT"
 [ "$(cat "$work/OUT.TXT")" = "2e03," ] || fail "the key word of Ctrl-C in the file"
 
-# Line and block characters fill both halves of a double-width cell.
-start "╔═════╗   ░░▒▒▓▓██  é £" GLYPHS
-wait_for "╚═════╝" || fail "code page 437 glyphs"
+# A 40-column cell is one terminal column; with --wide-40 it is two, and line and block characters
+# fill both halves.
+start "╔══╗ ░▒▓█ é£" GLYPHS
+wait_for "╚══╝" || fail "code page 437 glyphs in 40 columns"
 tmx send-keys -t t Escape
 expect_restored 0 "after the glyphs"
+start "╔═════╗   ░░▒▒▓▓██  é £" --wide-40 GLYPHS
+wait_for "╚═════╝" || fail "code page 437 glyphs in wide 40 columns"
+tmx send-keys -t t Escape
+expect_restored 0 "after the wide glyphs"
 
 exit $failed

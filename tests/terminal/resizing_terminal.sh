@@ -2,7 +2,7 @@
 # In tmux, as a user meets a terminal of the wrong size: a document started in a terminal smaller
 # than its screen says so in lines broken at blanks, shows its page once the window is made larger,
 # says so again when it shrinks during the run and redraws the same page when it grows back; a
-# lesson does the same in 40 columns (twice as wide). Each ends with the terminal given back, and
+# lesson does the same in 40 columns shown twice as wide (--wide-40). Each ends with the terminal given back, and
 # the lesson's last screen stays in view as plain text, as it did on DOS.
 set -u
 source "$(dirname "$0")/lib/checks.sh"
@@ -36,7 +36,7 @@ tmx send-keys -t t Escape
 expect_restored 0 "the document after resizing"
 
 printf 'T:#14Resize me#7\r\nA:\r\nT:You typed #%%b\r\nW:3000\r\n' >"$work/RESIZE.PGM"
-start_command "R e s i z e   m e" "export TERM=$term; '$pgmrun' RESIZE"
+start_command "R e s i z e   m e" "export TERM=$term; '$pgmrun' --wide-40 RESIZE"
 tmx resize-window -t t -x 79 -y 30
 wait_for "the screen needs 80 x 25, the terminal has 79 x 30" || fail "40 columns need 80"
 tmx send-keys -t t a b
