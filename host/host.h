@@ -12,6 +12,7 @@ namespace host {
 struct HostOptions {
     bool headless = false;
     bool window = false;           // --window: an SDL window instead of the terminal
+    bool wide_40_columns = false;  // --wide-40: a 40-column cell takes two terminal columns
     std::string program_name;      // the program's name, for the window's title
     std::string keys;              // --keys TEXT
     std::string keys_file;         // --keys-file FILE
@@ -20,7 +21,6 @@ struct HostOptions {
     std::string printer_file;      // --printer FILE
     std::string wav_file;          // --wav FILE
     bool sound = true;             // --no-sound: the speaker is not played on the host
-    bool wide_40_columns = false;  // --wide-40: a 40-column cell takes two terminal columns
     machine::Adapter adapter = machine::Adapter::vga;
     uint64_t cpu_instruction_limit = 50'000'000;  // --cpu-limit N: a machine-code call's budget
     std::string clock_text = "09:00:00";   // --clock HH:MM:SS, start of the virtual clock
