@@ -10,10 +10,9 @@ pgmrun=${PGMRUN:-build/pgmrun}
 require_program pgmrun
 
 printf 'T:#14Waiting#7\r\nA:\r\n' >"$work/WAIT.PGM"
-spaced() { echo "$1" | sed 's/./& /g; s/ $//'; }
 
 for signal in PIPE XFSZ USR1 USR2 ALRM VTALRM PROF RTMIN; do
-    start_command "$(spaced Waiting)" "export TERM=$term; '$pgmrun' WAIT"
+    start_command "Waiting" "export TERM=$term; '$pgmrun' WAIT"
     kill -s "$signal" "$(program_pid)"
     expect_restored $((128 + $(kill -l "$signal"))) "after SIG$signal"
 done
@@ -28,7 +27,7 @@ expect_restored $((128 + $(kill -l USR1))) "after SIGUSR1 to the viewer"
 # The reader of the printer FIFO takes a few bytes and goes away.
 mkfifo "$work/lp.fifo"
 printf 'P:p\r\nT:#14Echoed to a printer that goes away, a long line of it#7\r\nT:#14Still here#7\r\nA:\r\n' >"$work/ECHO.PGM"
-start_command "$(spaced 'Still here')" \
+start_command "Still here" \
     "export TERM=$term; (head -c 5 lp.fifo >got.txt &); '$pgmrun' --printer lp.fifo ECHO"
 tmx send-keys -t t Enter
 expect_restored 1 "after the printer echo to a FIFO whose reader went away"
@@ -46,7 +45,7 @@ printf 'DX:r$(8)\r\nC:r$ = "\271\377\377\363\254\353\371"\r\nV:r$\r\nTE:#14Stopp
 start_command "" "export TERM=$term; '$pgmrun' --cpu-limit 100000000000 LOOP"
 sleep 0.5
 tmx send-keys -t t C-c
-wait_for "$(spaced 'Stopped by Ctrl-C')" || fail "Ctrl-C stops the routine"
+wait_for "Stopped by Ctrl-C" || fail "Ctrl-C stops the routine"
 tmx send-keys -t t Enter
 expect_restored 0 "after Ctrl-C stopped a routine"
 
