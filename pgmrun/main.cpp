@@ -4,8 +4,8 @@
 
 #include "host/host.h"
 #include "pgmrun/line/program_store.h"
+#include "pgmrun/statements/handlers.h"
 #include "pgmrun/statements/start_up.h"
-#include "pgmrun/statements/system_statements.h"
 
 int main(int argc, char** argv) {
     host::ProgramInfo info{

@@ -1,8 +1,8 @@
-#include "machine/bios/video.h"
 #include "machine/hardware/ports.h"
 #include "machine/hardware/printer.h"
 #include "machine/hardware/serial.h"
 #include "machine/hardware/speaker.h"
+#include "machine/hardware/video_adapter.h"
 
 namespace machine {
 

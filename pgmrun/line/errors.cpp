@@ -1,31 +1,30 @@
 #include "pgmrun/line/errors.h"
 
-#include <cstring>
+#include <string>
 
 #include "machine/bios/host_link.h"
 #include "pgmrun/line/labels.h"
 #include "pgmrun/line/options.h"
 #include "pgmrun/line/program_store.h"
 #include "pgmrun/line/statement.h"
-#include "pgmrun/screen/screen.h"
 
 namespace pgmrun {
 
 namespace {
 
-constexpr uint8_t ctrl_c = 3;
+ErrorPrompt error_prompt = nullptr;
 
-void ask_stop_or_go_on() {
-    put_text("Press Ctrl-C to stop program,");
-    put_char(13);
-    put_text("or press any other key to go on.");
-    if (get_key() == ctrl_c) stop_program();
-    put_char(13);
+void prompt(const char* heading, const char* program_line) {
+    if (error_prompt != nullptr) error_prompt(heading, program_line);
 }
 
 }  // namespace
 
 const char* last_error_message = nullptr;
+
+void set_error_prompt(ErrorPrompt prompt) {
+    error_prompt = prompt;
+}
 
 void report_error(const char* message) {
     last_error_message = message;
@@ -33,28 +32,19 @@ void report_error(const char* message) {
     if (options.ignore_errors) return;
     if (conditions.error_line == int32_t{program.line_offset}) return;
     conditions.error_line = program.line_offset;
-    put_char(13);
-    size_t shown = std::strlen(message);
-    while (shown > 0 && message[shown - 1] == ' ')
-        --shown;
-    for (size_t i = 0; i < shown; ++i)
-        put_char(uint8_t(message[i]));
-    put_char(' ');
-    put_text(" in following line:  ");
-    put_char(13);
-    put_text(reinterpret_cast<const char*>(near_ptr(layout::line_buffer)));
-    put_char(13);
-    ask_stop_or_go_on();
+    std::string heading(message);
+    while (!heading.empty() && heading.back() == ' ')
+        heading.pop_back();
+    heading += "  in following line:  ";
+    prompt(heading.c_str(), reinterpret_cast<const char*>(near_ptr(layout::line_buffer)));
     set_near_byte(scan, 0);
 }
 
 void label_not_found() {
     jumps.search_mode = 0;
-    put_char(13);
-    put_text("This label is not found: ");
-    put_text(reinterpret_cast<const char*>(near_ptr(layout::wanted_label)));
-    put_char(13);
-    ask_stop_or_go_on();
+    std::string heading = "This label is not found: ";
+    heading += reinterpret_cast<const char*>(near_ptr(layout::wanted_label));
+    prompt(heading.c_str(), nullptr);
     program.end_of_program = false;
     program.next_line_offset = jumps.resume_offset;
 }

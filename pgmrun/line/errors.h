@@ -1,4 +1,4 @@
-// Error reporting, the label prompt, the keyboard routines and the end of the run.
+// Error reporting, the label prompt and the end of the run.
 #pragma once
 
 #include <cstdint>
@@ -37,14 +37,12 @@ void report_error(const char* message);
 extern const char* last_error_message;
 void label_not_found();
 
-// Near offset of a 256-byte translation table in the data segment, 0 for none (made by N:).
-extern uint16_t key_translation;
+// Shows a report on the screen and asks whether to stop or go on: a line end, the heading, a
+// line end, the program line and a line end when there is one (null: none), then the question.
+// Text output lies above this layer and installs it at start-up; until then nothing is shown.
+using ErrorPrompt = void (*)(const char* heading, const char* program_line);
+void set_error_prompt(ErrorPrompt prompt);
 
-uint8_t get_key();            // 1..255: the character, or scan code + 128 for keys without one
-uint8_t get_key_no_cursor();  // as get_key, with cursor_type 0 during the wait
-bool keyboard_poll();         // DOS key check (Ctrl-C ends the run here)
-void flush_keys();
-void unget_key();
 [[noreturn]] void stop_program();
 
 }  // namespace pgmrun

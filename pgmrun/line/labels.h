@@ -1,4 +1,5 @@
-// Labels, the label cache, jumps and subroutines.
+// Labels and the label cache, the state of jumps and label searches, and the stack of the
+// subroutine calls in progress.
 #pragma once
 
 #include <cstdint>
@@ -37,23 +38,15 @@ extern LabelCacheState label_cache;
 extern JumpState jumps;
 extern uint16_t use_depth;  // frames on the use stack (in the data segment at layout::use_stack)
 
-void init_labels();        // start-up: the cache block allocated, empty use stack
-void define_label();       // scan pointer on '*'
-bool read_label();         // into label_text (data segment)
-uint16_t find_label();     // offset or 0xFFFF
-void jump_statement();     // J:
-void use_statement();      // U:
-void end_statement();      // E:
+void init_labels();          // start-up: the cache block allocated, empty use stack
+void define_label();         // scan pointer on '*'
+bool read_label();           // into label_text (data segment)
+uint16_t find_label();       // offset or 0xFFFF
 void empty_label_section();  // P: option w
+
+constexpr uint16_t use_frames_max = 32;
 uint16_t innermost_return_offset();  // %e
 UseFrame use_frame(uint16_t index);
 void set_use_frame(uint16_t index, const UseFrame& frame);
-
-// Program linking.
-void link_statement();     // L:
-void load_used_program();  // U: fallback into NAME.PGM
-// Opens the file named by the top string of the evaluation stack; its size, or -1.
-int32_t open_named_file(bool use_pipath);
-extern int named_file_handle;  // host file descriptor left open by open_named_file
 
 }  // namespace pgmrun

@@ -35,7 +35,5 @@ uint16_t read_decimal(const char* text);
 uint16_t far_text_length(uint16_t segment);
 
 void fetch_line();
-// Entry point after argument handling: the whole of start-up; never returns.
-[[noreturn]] void run_interpreter(int argc, char** argv);
 
 }  // namespace pgmrun

@@ -1,5 +1,5 @@
-// Statement-line state shared by every handler: the line buffer and scan pointer, the
-// modifier flags and the condition state.
+// The statement line: the scan pointer over it, the record of one statement, and the state that
+// statements keep from one to the next.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +35,7 @@ inline uint8_t to_upper(uint8_t c) {
     return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c;
 }
 
+// The modifier letters after the statement letter.
 struct StatementModifiers {
     bool x_flag = false;
     bool j_flag = false;
@@ -42,9 +43,36 @@ struct StatementModifiers {
     bool s_flag = false;
     bool p_flag = false;
     bool v_flag = false;
-    uint8_t file_direction = 0;  // 'i', 'o' or 0; kept across statements
 };
 
+// What the statement line asks before its statement runs: the condition letters and attempt
+// digits after the statement letter, and the expression in parentheses before the colon.
+struct StatementCondition {
+    bool on_match = false;      // y
+    bool on_no_match = false;   // n
+    bool on_condition = false;  // c
+    bool on_error = false;      // e
+    uint16_t attempts = 0;      // bit d: digit d, the statement runs at attempt d
+    uint16_t expression = 0;    // near offset of its '(', 0 for none
+};
+
+// One statement as its handler runs it.
+struct Statement {
+    uint8_t letter = 0;  // lower case
+    StatementModifiers modifiers{};
+    StatementCondition condition{};
+    uint16_t operand = 0;  // near offset of the text after the colon
+};
+
+// The statement on another operand: a handler that runs a text of its own as the operand of
+// another statement (a label of a borrowed line) hands this on.
+inline Statement with_operand(const Statement& statement, uint16_t operand) {
+    Statement borrowed = statement;
+    borrowed.operand = operand;
+    return borrowed;
+}
+
+// The state kept from statement to statement.
 struct ConditionState {
     bool match_flag = false;
     bool condition_flag = false;
@@ -56,14 +84,7 @@ struct ConditionState {
     int32_t error_line = -1;  // line_offset of the statement that already showed an error
 };
 
-extern StatementModifiers modifiers;
 extern ConditionState conditions;
-
-// A statement handler: no arguments, scan pointer on the operand.
-using StatementHandler = void (*)();
-// The dispatch table, indexed by the lower-case statement letter; null entries are no statement.
-extern StatementHandler statement_table[26];
-
-[[noreturn]] void run_program();
+extern uint8_t file_direction;  // 'i' or 'o' of the last statement that gave one, else 0
 
 }  // namespace pgmrun

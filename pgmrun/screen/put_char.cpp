@@ -2,7 +2,6 @@
 #include "machine/bios/video.h"
 #include "machine/hardware/printer.h"
 #include "pgmrun/line/options.h"
-#include "pgmrun/line/statement.h"
 #include "pgmrun/screen/screen.h"
 
 namespace pgmrun {
@@ -114,7 +113,7 @@ void put_char(uint8_t ch) {
     }
     while (screen.cursor_row > screen.win_bottom) {
         // With h the bottom line is overwritten instead.
-        if (!modifiers.hold_flag && page_shown()) {
+        if (!screen.scroll_held && page_shown()) {
             scroll_up(screen.win_top == screen.win_bottom ? 0 : 1);
         }
         --screen.cursor_row;

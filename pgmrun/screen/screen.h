@@ -1,4 +1,4 @@
-// The text screen of the interpreter: screen state, the character output engine, T: and A:.
+// The text screen of the interpreter: screen state, the character output engine and the cursor.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,9 @@ struct ScreenState {
     int16_t cursor_type = 1;
     int16_t cursor_end_line = 7;
     int16_t pixel_width = 0, pixel_height = 0;
+    // The h modifier of the statement running: output below the window's bottom line overwrites
+    // that line instead of scrolling the window.
+    bool scroll_held = false;
 };
 
 extern ScreenState screen;
@@ -33,13 +36,8 @@ void put_text(const char* text);
 void set_cursor(int16_t col, int16_t row);
 void set_foreground(int16_t n);
 void set_background(int16_t n);
-void type_statement();   // T:
-void screen_commands();  // T: with the s modifier
 void show_cursor();
-
-// Answer input.
-extern int32_t answer_time;
-void accept_statement();  // A:
-uint8_t wait_key_timed(uint32_t deadline_ticks);
+// The error prompt that start-up installs (see set_error_prompt).
+void show_error_prompt(const char* heading, const char* program_line);
 
 }  // namespace pgmrun

@@ -8,45 +8,38 @@
 #include "pgmrun/line/statement.h"
 #include "pgmrun/pc/data_segment.h"
 #include "pgmrun/pc/tick_wait.h"
+#include "pgmrun/screen/keyboard.h"
 #include "pgmrun/screen/screen.h"
+#include "pgmrun/statements/handlers.h"
 #include "pgmrun/values/values.h"
 
 namespace pgmrun {
 
-int32_t answer_time = 0;
-
 namespace {
-
-constexpr uint8_t key_enter = 13;
-constexpr uint8_t key_ctrl_c = 3;
-constexpr uint8_t key_backspace = 8;
-constexpr uint8_t key_escape = 27;
-constexpr uint8_t first_sysx_key = 187;  // F1
-constexpr uint8_t last_sysx_key = 221;   // Shift-F10
 
 uint16_t answer_length() {
     return uint16_t(std::strlen(reinterpret_cast<const char*>(near_ptr(layout::answer_buffer))));
 }
 
 bool diverts_to_sysx(uint8_t key) {
-    return (options.esc_to_sysx && key == key_escape) ||
-           (options.fkeys_to_sysx && key >= first_sysx_key && key <= last_sysx_key);
+    return (options.esc_to_sysx && key == key_code::escape) ||
+           (options.fkeys_to_sysx && key >= key_code::f1 && key <= key_code::shift_f10);
 }
 
-// Hands `text` to a handler as the statement line; nothing is written back into the program.
-void borrow_line(const uint8_t* text, uint16_t length) {
+// Hands `text` to a handler as the operand of `statement`, in the line buffer; nothing is written
+// back into the program.
+Statement borrow_line(const Statement& statement, const uint8_t* text, uint16_t length) {
     std::memmove(near_ptr(layout::line_buffer), text, length);
     set_near_byte(uint16_t(layout::line_buffer + length), 0);
-    scan = layout::line_buffer;
     conditions.borrowed_line_flag = true;
+    return with_operand(statement, layout::line_buffer);
 }
 
 // The escape hatch: the subroutine sysx is called as if by U:sysx; the diverted answer is no
 // attempt.
-void call_sysx() {
+void call_sysx(const Statement& statement) {
     set_attempt_count(attempt_count() - 1);
-    borrow_line(reinterpret_cast<const uint8_t*>("sysx"), 4);
-    use_statement();
+    use_statement(borrow_line(statement, reinterpret_cast<const uint8_t*>("sysx"), 4));
 }
 
 void count_attempt() {
@@ -63,19 +56,19 @@ int32_t ticks_since(uint32_t t0) {
 }
 
 // The line form; false when a key diverted the answer to sysx.
-bool read_line(uint32_t t0, uint32_t deadline) {
+bool read_line(const Statement& statement, uint32_t t0, uint32_t deadline) {
     uint16_t p = layout::answer_buffer;
     int remaining = options.answer_max;
     uint8_t key = 0;
-    while (remaining != 0 && key != key_enter) {
+    while (remaining != 0 && key != key_code::enter) {
         key = wait_key_timed(deadline);
         if (diverts_to_sysx(key)) {
             answer_time = ticks_since(t0);
             set_near_byte(p, key);
             return false;
         }
-        if (key == key_ctrl_c) stop_program();
-        if (key == key_backspace && p > layout::answer_buffer) {
+        if (key == key_code::ctrl_c) stop_program();
+        if (key == key_code::backspace && p > layout::answer_buffer) {
             put_text("\b \b");
             set_near_byte(--p, 0);
             ++remaining;
@@ -86,7 +79,7 @@ bool read_line(uint32_t t0, uint32_t deadline) {
         }
     }
     answer_time = ticks_since(t0);
-    if (!modifiers.hold_flag) put_char(key_enter);
+    if (!statement.modifiers.hold_flag) put_char(key_code::enter);
     return true;
 }
 
@@ -95,7 +88,7 @@ bool read_single_key(uint32_t t0, uint32_t deadline) {
     uint8_t key = wait_key_timed(deadline);
     set_near_byte(layout::answer_buffer, key);
     answer_time = ticks_since(t0);
-    if (key == key_ctrl_c) stop_program();
+    if (key == key_code::ctrl_c) stop_program();
     if (diverts_to_sysx(key)) return false;
     put_char(key);
     return true;
@@ -141,45 +134,31 @@ bool is_goto_answer() {
 }
 
 // goto label: the rest of the answer is run as the operand of J:.
-void goto_answer() {
+void goto_answer(const Statement& statement) {
     uint16_t target = layout::answer_buffer + 4;
     while (near_byte(target) == ' ')
         ++target;
     uint16_t length = uint16_t(answer_length() - (target - layout::answer_buffer));
-    borrow_line(near_ptr(target), length);
-    jump_statement();
+    jump_statement(borrow_line(statement, near_ptr(target), length));
 }
 
 }  // namespace
 
-uint8_t wait_key_timed(uint32_t deadline_ticks) {
-    show_cursor();
-    for (;;) {
-        if (ticks_now() >= deadline_ticks) {
-            show_cursor();
-            return key_enter;
-        }
-        if (keyboard_poll()) {
-            show_cursor();
-            return get_key();
-        }
-        sleep_until_tick(deadline_ticks, true);
-    }
-}
-
 // A[s][j][h]: [#|$]name ...
-void accept_statement() {
+void accept_statement(const Statement& statement) {
+    scan = statement.operand;
     uint32_t t0 = ticks_now();
     answer_time = int32_t(t0);
     uint32_t deadline =
         options.answer_timeout == no_answer_timeout ? no_deadline : t0 + options.answer_timeout;
-    if (!modifiers.j_flag) flush_keys();
+    if (!statement.modifiers.j_flag) flush_keys();
     count_attempt();
     std::memset(near_ptr(layout::answer_buffer), 0, layout::answer_buffer_size);
 
-    bool answered = modifiers.s_flag ? read_single_key(t0, deadline) : read_line(t0, deadline);
+    bool answered = statement.modifiers.s_flag ? read_single_key(t0, deadline)
+                                               : read_line(statement, t0, deadline);
     if (!answered) {
-        call_sysx();
+        call_sysx(statement);
         return;
     }
     fold_answer();
@@ -188,9 +167,9 @@ void accept_statement() {
     conditions.error_flag = false;
     if (!assign_answer()) return;
     if (options.esc_to_sysx && near_byte(layout::answer_buffer) == '@') {
-        call_sysx();
+        call_sysx(statement);
     } else if (options.goto_answers && is_goto_answer()) {
-        goto_answer();
+        goto_answer(statement);
     }
 }
 

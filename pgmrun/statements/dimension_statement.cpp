@@ -3,6 +3,7 @@
 
 #include "pgmrun/line/errors.h"
 #include "pgmrun/line/statement.h"
+#include "pgmrun/statements/handlers.h"
 #include "pgmrun/values/value_model.h"
 #include "pgmrun/values/values.h"
 
@@ -45,16 +46,16 @@ bool read_size(uint16_t record, bool released, int32_t& size) {
     return true;
 }
 
-bool make_string(uint16_t record, uint16_t capacity, bool released) {
-    uint16_t extra = modifiers.x_flag ? 18 : 2;
+// The x form starts the text on a paragraph, at offset 0 of a segment of its own.
+bool make_string(uint16_t record, uint16_t capacity, bool released, bool own_segment) {
+    uint16_t extra = own_segment ? 18 : 2;
     uint16_t block = heap_alloc(uint16_t(capacity + extra));
     if (block == 0) {
         refuse(record, released, message::xspace);
         return false;
     }
-    // The x form starts the text on a paragraph, at offset 0 of a segment of its own.
     uint16_t data = block;
-    if (modifiers.x_flag) data = uint16_t((block + paragraph - 1) & ~(paragraph - 1));
+    if (own_segment) data = uint16_t((block + paragraph - 1) & ~(paragraph - 1));
     set_near_byte(data, 0);
     set_record(record, var_type::string, block, data, capacity);
     return true;
@@ -77,7 +78,7 @@ bool make_array(uint16_t record, uint16_t highest, bool released) {
 }
 
 // name '(' size ')'
-bool dimension_item() {
+bool dimension_item(bool own_segment) {
     Lookup found = read_variable(false);
     if (found == Lookup::none) report_error(message::variable);
     if (found != Lookup::found) return false;
@@ -106,17 +107,18 @@ bool dimension_item() {
     const uint8_t* name = near_ptr(uint16_t(record + record_field::name));
     size_t name_length = std::strlen(reinterpret_cast<const char*>(name));
     if (name_length > 0 && name[name_length - 1] == '$')
-        return make_string(record, uint16_t(size), released);
+        return make_string(record, uint16_t(size), released, own_segment);
     return make_array(record, uint16_t(size), released);
 }
 
 }  // namespace
 
 // item { [ ',' ] [ ';' ] item }
-void dimension_statement() {
+void dimension_statement(const Statement& statement) {
+    scan = statement.operand;
     for (;;) {
         skip_spaces();
-        if (!dimension_item()) return;
+        if (!dimension_item(statement.modifiers.x_flag)) return;
         skip_spaces();
         if (scan_char() == ',') ++scan;
         skip_spaces();

@@ -1,8 +1,5 @@
-#include "pgmrun/line/labels.h"
-#include "pgmrun/line/statement.h"
-#include "pgmrun/screen/screen.h"
-#include "pgmrun/statements/system_statements.h"
-#include "pgmrun/values/values.h"
+// The dispatch table: the handler of each statement letter.
+#include "pgmrun/statements/handlers.h"
 
 namespace pgmrun {
 

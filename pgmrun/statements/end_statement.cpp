@@ -4,11 +4,13 @@
 #include "pgmrun/line/labels.h"
 #include "pgmrun/line/program_store.h"
 #include "pgmrun/line/statement.h"
+#include "pgmrun/statements/handlers.h"
 
 namespace pgmrun {
 
 // [LABEL]: with a label, the caller continues at that label instead of after the U:
-void end_statement() {
+void end_statement(const Statement& statement) {
+    scan = statement.operand;
     if (use_depth == 0) stop_program();
     --use_depth;
     const UseFrame frame = use_frame(use_depth);
@@ -31,7 +33,7 @@ void end_statement() {
     if (scan_char() != 0) {
         // The operand belongs to the callee's text, which is no longer the program being run.
         conditions.borrowed_line_flag = true;
-        jump_statement();
+        jump_statement(statement);
     }
 }
 

@@ -4,7 +4,8 @@
 #include "pgmrun/line/errors.h"
 #include "pgmrun/line/statement.h"
 #include "pgmrun/pc/data_segment.h"
-#include "pgmrun/statements/system_statements.h"
+#include "pgmrun/screen/keyboard.h"
+#include "pgmrun/statements/handlers.h"
 #include "pgmrun/values/values.h"
 
 namespace pgmrun {
@@ -14,7 +15,8 @@ constexpr int16_t longest_statement = 256;
 }
 
 // X: expression   The statement loop parses the line buffer after this returns.
-void execute_statement() {
+void execute_statement(const Statement& statement) {
+    scan = statement.operand;
     keyboard_poll();
     if (!eval_expr()) {
         report_error(message::expression);

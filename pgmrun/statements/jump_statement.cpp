@@ -4,6 +4,8 @@
 #include "pgmrun/line/program_store.h"
 #include "pgmrun/line/statement.h"
 #include "pgmrun/pc/data_segment.h"
+#include "pgmrun/screen/keyboard.h"
+#include "pgmrun/statements/handlers.h"
 #include "pgmrun/values/values.h"
 
 namespace pgmrun {
@@ -60,7 +62,8 @@ void jump_to_offset() {
 }  // namespace
 
 // LABEL [,ENTRY] | *LABEL | * | @x | #offset
-void jump_statement() {
+void jump_statement(const Statement& statement) {
+    scan = statement.operand;
     keyboard_poll();
     const uint8_t c = scan_char();
     if (c == '@') {

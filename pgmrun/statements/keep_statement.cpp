@@ -9,13 +9,14 @@
 #include "pgmrun/line/errors.h"
 #include "pgmrun/pc/data_segment.h"
 #include "pgmrun/pc/dos_files.h"
-#include "pgmrun/statements/system_statements.h"
+#include "pgmrun/statements/handlers.h"
 #include "pgmrun/values/values.h"
 
 namespace pgmrun {
 
 // K: expression
-void keep_statement() {
+void keep_statement(const Statement& statement) {
+    scan = statement.operand;
     std::string name =
         resolve_dos_path(reinterpret_cast<const char*>(near_ptr(layout::record_file_name)));
     const int file = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);

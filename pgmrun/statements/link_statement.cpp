@@ -6,6 +6,7 @@
 #include "pgmrun/line/labels.h"
 #include "pgmrun/line/program_store.h"
 #include "pgmrun/line/statement.h"
+#include "pgmrun/statements/handlers.h"
 #include "pgmrun/values/values.h"
 
 namespace pgmrun {
@@ -29,15 +30,17 @@ void release_entered_programs(uint16_t linking_segment) {
 }  // namespace
 
 // NAME [,LABEL]
-void link_statement() {
+void link_statement(const Statement& statement) {
+    scan = statement.operand;
     std::string name;
     while (scan_char() > ' ' && scan_char() != ',') {
         name += char(scan_char());
         ++scan;
     }
     name += ".PGM";
-    const Unscramble unscramble =
-        modifiers.j_flag && modifiers.hold_flag ? Unscramble::no : Unscramble::yes;
+    const Unscramble unscramble = statement.modifiers.j_flag && statement.modifiers.hold_flag
+                                      ? Unscramble::no
+                                      : Unscramble::yes;
 
     const uint16_t linking_segment = program.program_segment;
     program.program_segment = program.main_program_area;
@@ -67,7 +70,7 @@ void link_statement() {
     program.end_of_program = false;
     release_entered_programs(linking_segment);
 
-    if (modifiers.x_flag) clear_variables();
+    if (statement.modifiers.x_flag) clear_variables();
 
     skip_spaces();
     if (scan_char() == ',') {
@@ -75,7 +78,7 @@ void link_statement() {
         skip_spaces();
         // The label is read from the old program's line, which must not be rewritten.
         conditions.borrowed_line_flag = true;
-        jump_statement();
+        jump_statement(with_operand(statement, scan));
     }
 }
 

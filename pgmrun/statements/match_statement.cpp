@@ -4,11 +4,10 @@
 #include "pgmrun/line/errors.h"
 #include "pgmrun/line/statement.h"
 #include "pgmrun/pc/data_segment.h"
+#include "pgmrun/statements/handlers.h"
 #include "pgmrun/values/values.h"
 
 namespace pgmrun {
-
-MatchResult match_result;
 
 namespace {
 
@@ -113,22 +112,23 @@ bool match_text(uint16_t pattern, int tolerance) {
     }
 }
 
-void match_expression() {
+void match_expression(bool skip_on_failure) {
     if (!eval_expr()) {
         report_error(message::expression);
         return;
     }
     conditions.match_flag = pop_number() != 0.0;
-    if (!conditions.match_flag) conditions.skip_to_match = modifiers.j_flag;
+    if (!conditions.match_flag) conditions.skip_to_match = skip_on_failure;
 }
 
 }  // namespace
 
 // M:[^]alternative!alternative...   alternative: element&element@element...
 // Mx: expression
-void match_statement() {
-    if (modifiers.x_flag) {
-        match_expression();
+void match_statement(const Statement& statement) {
+    scan = statement.operand;
+    if (statement.modifiers.x_flag) {
+        match_expression(statement.modifiers.j_flag);
         return;
     }
     uint16_t end = scan;
@@ -144,18 +144,18 @@ void match_statement() {
     match_result.alternative = 0;
     bool invert = scan_char() == '^';
     if (invert) ++scan;
-    int tolerance = modifiers.s_flag ? 1 : 0;
+    int tolerance = statement.modifiers.s_flag ? 1 : 0;
 
     if (match_text(scan, tolerance)) {
         if (invert) {
             conditions.match_flag = false;
-            conditions.skip_to_match = modifiers.j_flag;
+            conditions.skip_to_match = statement.modifiers.j_flag;
         } else {
             conditions.match_flag = true;
         }
         return;
     }
-    conditions.skip_to_match = modifiers.j_flag;
+    conditions.skip_to_match = statement.modifiers.j_flag;
     if (invert) {
         conditions.match_flag = true;
         conditions.skip_to_match = false;

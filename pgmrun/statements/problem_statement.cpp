@@ -10,7 +10,7 @@
 #include "pgmrun/line/program_store.h"
 #include "pgmrun/line/statement.h"
 #include "pgmrun/pc/data_segment.h"
-#include "pgmrun/statements/system_statements.h"
+#include "pgmrun/statements/handlers.h"
 #include "pgmrun/values/values.h"
 
 namespace pgmrun {
@@ -69,7 +69,7 @@ void set_answer_timeout() {
 }
 
 // Px: offset, byte (segment from %a)   Pj: port, byte
-void write_port_or_memory() {
+void write_port_or_memory(bool to_memory) {
     if (!eval_expr()) {
         report_error(message::syntax);
         return;
@@ -81,7 +81,7 @@ void write_port_or_memory() {
         return;
     }
     uint8_t value = uint8_t(truncate16(pop_number()));
-    if (modifiers.x_flag) {
+    if (to_memory) {
         machine::write_byte(uint16_t(truncate16(attempt_count())), address, value);
     } else {
         machine::port_out(address, value);
@@ -95,14 +95,15 @@ void init_record_file_name() {
 }
 
 // P: letters and numbers: a n, e, f, g, i, k name, l, p, s, t n, u, w; other characters ignored
-void problem_statement() {
+void problem_statement(const Statement& statement) {
+    scan = statement.operand;
     jumps.last_problem_line = program.line_offset;
-    if (modifiers.x_flag || modifiers.j_flag) {
-        write_port_or_memory();
+    if (statement.modifiers.x_flag || statement.modifiers.j_flag) {
+        write_port_or_memory(statement.modifiers.x_flag);
         return;
     }
     if (scan_char() == 0) return;
-    if (!modifiers.s_flag) clear_flag_options();
+    if (!statement.modifiers.s_flag) clear_flag_options();
     while (scan_char() != 0) {
         uint8_t letter = to_lower(scan_char());
         ++scan;

@@ -1,3 +1,5 @@
+// The statement loop: every line of the program read in turn, its head read into the statement
+// record, and the statement run by its handler.
 #include <cmath>
 #include <cstring>
 
@@ -5,7 +7,9 @@
 #include "pgmrun/line/labels.h"
 #include "pgmrun/line/program_store.h"
 #include "pgmrun/line/statement.h"
-#include "pgmrun/statements/system_statements.h"
+#include "pgmrun/screen/keyboard.h"
+#include "pgmrun/screen/screen.h"
+#include "pgmrun/statements/handlers.h"
 #include "pgmrun/values/values.h"
 
 namespace pgmrun {
@@ -18,51 +22,59 @@ bool digit_condition_holds(uint8_t digit) {
     return std::trunc(double{attempt_count()}) == double(digit - '0');
 }
 
-// {modifier | condition letter | digit}: the letters after the statement letter; false when a
-// condition fails and the statement is skipped.
-bool read_modifiers() {
+// {modifier | condition letter | digit} - the letters after the statement letter, into the
+// record; false at the first condition that fails, and the statement is skipped. A direction
+// letter (i, o) is kept for the statements that follow as it is read.
+bool read_modifiers(Statement& statement) {
+    StatementModifiers& m = statement.modifiers;
+    StatementCondition& c = statement.condition;
     for (;; ++scan) {
-        uint8_t m = scan_char();
-        switch (to_lower(m)) {
+        uint8_t letter = scan_char();
+        switch (to_lower(letter)) {
             case 'x':
-                modifiers.x_flag = true;
+                m.x_flag = true;
                 break;
             case 'j':
-                modifiers.j_flag = true;
+                m.j_flag = true;
                 break;
             case 'h':
-                modifiers.hold_flag = true;
+                m.hold_flag = true;
                 break;
             case 's':
-                modifiers.s_flag = true;
+                m.s_flag = true;
                 break;
             case 'p':
-                modifiers.p_flag = true;
+                m.p_flag = true;
                 break;
             case 'v':
-                modifiers.v_flag = true;
+                m.v_flag = true;
                 break;
             case 'i':
             case 'o':
-                modifiers.file_direction = to_lower(m);
+                file_direction = to_lower(letter);
                 break;
             case 'r':
                 break;
             case 'y':
+                c.on_match = true;
                 if (!conditions.match_flag) return false;
                 break;
             case 'n':
+                c.on_no_match = true;
                 if (conditions.match_flag) return false;
                 break;
             case 'c':
+                c.on_condition = true;
                 if (!conditions.condition_flag) return false;
                 break;
             case 'e':
+                c.on_error = true;
                 if (!conditions.error_flag) return false;
                 break;
             default:
-                if (m >= '0' && m <= '9') {
-                    if (!digit_condition_holds(m)) return false;
+                if (letter >= '0' && letter <= '9') {
+                    c.attempts = uint16_t(c.attempts | 1u << (letter - '0'));
+                    if (!digit_condition_holds(letter)) return false;
                     break;
                 }
                 return true;
@@ -71,8 +83,9 @@ bool read_modifiers() {
 }
 
 // [*label] (letter {modifier} | ':') [(condition)] ':' - the head of the statement line at the
-// scan pointer; the letter of the statement to run, or no_letter when the line runs nothing.
-uint8_t read_statement_head() {
+// scan pointer, into the record; false when the line runs nothing. A continuation line keeps the
+// record of the T: before it.
+bool read_statement_head(Statement& statement) {
     skip_spaces();
     if (scan_char() == '*') {
         define_label();
@@ -81,68 +94,74 @@ uint8_t read_statement_head() {
     }
     if (program.line_offset > jumps.scan_limit)
         jumps.scan_limit = uint16_t(program.line_offset + 1);
-    if (jumps.search_mode == 2 && program.line_offset < jumps.jump_target) return no_letter;
+    if (jumps.search_mode == 2 && program.line_offset < jumps.jump_target) return false;
     if (jumps.search_mode == 1 &&
         std::strcmp(reinterpret_cast<const char*>(near_ptr(layout::label_text)),
                     reinterpret_cast<const char*>(near_ptr(layout::wanted_label))) != 0) {
-        return no_letter;
+        return false;
     }
     if (jumps.search_mode != 0) {
         jumps.search_mode = 0;
         jumps.use_pending = false;
     }
     skip_spaces();
-    if (scan_char() == 0) return no_letter;
+    if (scan_char() == 0) return false;
     uint8_t letter = to_lower(scan_char());
     if (letter == ':') {
         // A continuation line types the rest of the line, colon and all, with the modifiers of
-        // the T: before it.
-        if (!conditions.continuation_flag) return no_letter;
+        // the T: before it, which has typed its line (x and h done with).
+        if (!conditions.continuation_flag) return false;
         conditions.continuation_flag = false;
-        letter = 't';
+        statement.letter = 't';
+        statement.modifiers.x_flag = statement.modifiers.hold_flag = false;
     } else {
         ++scan;
         conditions.continuation_flag = false;
         if (conditions.skip_to_problem) {
-            if (letter != 'p') return no_letter;
+            if (letter != 'p') return false;
             conditions.skip_to_problem = false;
         }
         if (conditions.skip_to_match) {
-            if (letter != 'm') return no_letter;
+            if (letter != 'm') return false;
             conditions.skip_to_match = false;
         }
-        modifiers.x_flag = modifiers.j_flag = modifiers.hold_flag = false;
-        modifiers.s_flag = modifiers.p_flag = modifiers.v_flag = false;
-        if (!read_modifiers()) return no_letter;
+        statement = Statement{};
+        statement.letter = letter;
+        const bool runs = read_modifiers(statement);
+        // Output and key reading follow the modifiers read, also when the statement is skipped.
+        screen.scroll_held = statement.modifiers.hold_flag;
+        keys_untranslated = statement.modifiers.x_flag;
+        if (!runs) return false;
     }
     reset_statement_values();
     if (scan_char() == '(') {
+        statement.condition.expression = scan;
         if (!eval_expr()) {
             report_error(message::expression);
-            return no_letter;
+            return false;
         }
         conditions.condition_flag = pop_number() != 0.0;
-        if (!conditions.condition_flag) return no_letter;
+        if (!conditions.condition_flag) return false;
     }
     if (scan_char() != ':') {
         report_error(message::op_code);
-        return no_letter;
+        return false;
     }
     ++scan;
-    if (letter != 't') skip_spaces();
-    return letter;
+    if (statement.letter != 't') skip_spaces();
+    statement.operand = scan;
+    return true;
 }
 
 // Runs the statement line in the line buffer; an X: puts its string there and it is read as a
 // line of its own, label included, without a new fetch.
-void run_line() {
+void run_line(Statement& statement) {
     uint16_t limit_before_line = jumps.scan_limit;
     for (;;) {
-        uint8_t letter = read_statement_head();
-        if (letter == no_letter || letter == 'r') return;
-        if (letter == 'x') {
+        if (!read_statement_head(statement) || statement.letter == 'r') return;
+        if (statement.letter == 'x') {
             conditions.borrowed_line_flag = true;
-            execute_statement();
+            execute_statement(statement);
             // On success the string stands at the start of the line buffer; on failure the
             // statement has ended.
             if (scan != layout::line_buffer) return;
@@ -151,12 +170,13 @@ void run_line() {
             jumps.scan_limit = limit_before_line;
             continue;
         }
+        const uint8_t letter = statement.letter;
         StatementHandler handler =
             (letter >= 'a' && letter <= 'z') ? statement_table[letter - 'a'] : nullptr;
         if (handler == nullptr) {
             report_error(message::op_code);
         } else {
-            handler();
+            handler(statement);
         }
         return;
     }
@@ -164,28 +184,26 @@ void run_line() {
 
 }  // namespace
 
-uint16_t scan = 0;
-StatementModifiers modifiers;
-ConditionState conditions;
-
 void run_program() {
+    // The record of the statement last read: a continuation line and the U: fallback at the end
+    // of the text go on with it.
+    Statement statement;
     for (;;) {
         conditions.error_line = -1;
         conditions.borrowed_line_flag = false;
         fetch_line();
         if (program.end_of_program) {
             if (jumps.search_mode == 0) {
-                scan = layout::line_buffer;
                 set_near_byte(layout::line_buffer, 0);
-                end_statement();
+                end_statement(with_operand(statement, layout::line_buffer));
             } else if (jumps.use_pending) {
-                load_used_program();
+                load_used_program(statement);
             } else {
                 label_not_found();
             }
             continue;
         }
-        run_line();
+        run_line(statement);
     }
 }
 

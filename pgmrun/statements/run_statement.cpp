@@ -13,7 +13,7 @@
 #include "pgmrun/line/errors.h"
 #include "pgmrun/line/statement.h"
 #include "pgmrun/pc/data_segment.h"
-#include "pgmrun/statements/system_statements.h"
+#include "pgmrun/statements/handlers.h"
 #include "pgmrun/values/value_model.h"
 #include "pgmrun/values/values.h"
 
@@ -113,8 +113,9 @@ void call_machine_code() {
 }  // namespace
 
 // Vx: expression   V: string-variable
-void run_statement() {
-    if (modifiers.x_flag) {
+void run_statement(const Statement& statement) {
+    scan = statement.operand;
+    if (statement.modifiers.x_flag) {
         run_command();
     } else {
         call_machine_code();

@@ -4,8 +4,8 @@
 #include "machine/bios/time_of_day.h"
 #include "machine/hardware/ports.h"
 #include "pgmrun/line/statement.h"
+#include "pgmrun/statements/handlers.h"
 #include "pgmrun/statements/start_up.h"
-#include "pgmrun/statements/system_statements.h"
 #include "pgmrun/values/value_model.h"
 #include "pgmrun/values/values.h"
 
@@ -39,7 +39,8 @@ void play_note(SoundState& sound, uint16_t divisor) {
 }  // namespace
 
 // S: note[,duration] ; note ... with *n( ... ) for repetition; a note of 0 is a rest
-void sound_statement() {
+void sound_statement(const Statement& statement) {
+    scan = statement.operand;
     SoundState sound;
     sound.saved_speaker = machine::port_in(speaker_port);
     sound.end_ms = double(machine::clock_now_ms());

@@ -23,8 +23,9 @@
 #include "pgmrun/pc/data_segment.h"
 #include "pgmrun/pc/dos_files.h"
 #include "pgmrun/pc/read_up_to.h"
+#include "pgmrun/screen/keyboard.h"
 #include "pgmrun/screen/screen.h"
-#include "pgmrun/statements/system_statements.h"
+#include "pgmrun/statements/handlers.h"
 #include "pgmrun/values/values.h"
 
 namespace pgmrun {
@@ -149,7 +150,6 @@ void calibrate_speed() {
 
 }  // namespace
 
-ProgramOptions options;
 uint8_t machine_id = 0;
 uint16_t speed_constant_sound = 0;
 uint16_t speed_constant_delay = 0;
@@ -206,8 +206,8 @@ void start_up() {
     program.next_line_offset = 0;
     program.end_of_program = false;
     jumps = JumpState{};
-    modifiers = StatementModifiers{};
     conditions = ConditionState{};
+    file_direction = 0;
     options = ProgramOptions{};
     init_values();
     init_labels();
@@ -216,7 +216,9 @@ void start_up() {
     init_record_file_name();
     random_seed = int16_t(machine::clock_ticks() & 0xFFFF);
     key_translation = 0;
+    keys_untranslated = false;
     init_screen();
+    set_error_prompt(show_error_prompt);
 }
 
 double sound_unit_ms() {

@@ -14,6 +14,8 @@ extern uint16_t speed_constant_delay;  // passes of one screen-command delay uni
 extern int32_t random_seed;
 
 void start_up();
+// Entry point after argument handling: the whole of start-up; never returns.
+[[noreturn]] void run_interpreter(int argc, char** argv);
 
 // What the command line asks for (argv[0] is the interpreter's own name): the size of the
 // program area, or a program text that a calling program hands over in memory.

@@ -1,5 +1,9 @@
+// T: types its text, with colours and the values of variables and expressions in it.
 #include "pgmrun/line/statement.h"
+#include "pgmrun/screen/keyboard.h"
 #include "pgmrun/screen/screen.h"
+#include "pgmrun/statements/handlers.h"
+#include "pgmrun/values/value_model.h"
 #include "pgmrun/values/values.h"
 
 namespace pgmrun {
@@ -8,6 +12,32 @@ namespace {
 
 bool is_digit(uint8_t c) {
     return c >= '0' && c <= '9';
+}
+
+// ( '(' expression [ ')' ] | variable ) [ ' ' ] - a value typed from the text, the scan pointer
+// just after the '#' or '$' that starts it; false (scan pointer unchanged) when no valid
+// reference stands there.
+bool type_embedded_value() {
+    uint16_t start = scan;
+    uint16_t depth = values.stack_depth;
+    bool found;
+    if (scan_char() == '(') {
+        ++scan;
+        found = eval_expr();
+        if (found && scan_char() == ')') ++scan;
+    } else {
+        found = parse_variable(false);
+    }
+    if (!found) {
+        scan = start;
+        values.stack_depth = depth;
+        return false;
+    }
+    StringRef value = pop_string();
+    for (int16_t i = 0; i < value.length; ++i)
+        put_char(near_byte(uint16_t(value.text + i)));
+    if (scan_char() == ' ') ++scan;
+    return true;
 }
 
 // #n / $n: one or two digits of a colour number.
@@ -44,12 +74,13 @@ void type_sequence(uint8_t introducer) {
 }  // namespace
 
 // T: the text after the colon, leading blanks included.
-void type_statement() {
-    if (modifiers.s_flag) {
-        screen_commands();
+void type_statement(const Statement& statement) {
+    scan = statement.operand;
+    if (statement.modifiers.s_flag) {
+        screen_commands(statement);
         return;
     }
-    if (modifiers.x_flag) put_char(12);
+    if (statement.modifiers.x_flag) put_char(12);
     conditions.continuation_flag = true;
     for (uint8_t c = scan_char(); c != 0; c = scan_char()) {
         ++scan;
@@ -59,9 +90,10 @@ void type_statement() {
             put_char(c);
         }
     }
-    if (!modifiers.hold_flag) put_char(13);
-    modifiers.hold_flag = false;
-    modifiers.x_flag = false;
+    if (!statement.modifiers.hold_flag) put_char(13);
+    // The line is typed: what follows scrolls, reads translated keys and is not cleared again.
+    screen.scroll_held = false;
+    keys_untranslated = false;
 }
 
 }  // namespace pgmrun

@@ -11,6 +11,8 @@
 #include "pgmrun/line/statement.h"
 #include "pgmrun/pc/data_segment.h"
 #include "pgmrun/screen/screen.h"
+#include "pgmrun/statements/handlers.h"
+#include "pgmrun/values/named_file.h"
 #include "pgmrun/values/values.h"
 
 namespace pgmrun {
@@ -27,15 +29,16 @@ void fatal(const char* message) {
 
 }  // namespace
 
-void load_used_program() {
+void load_used_program(const Statement& statement) {
     jumps.use_pending = false;
     program.end_of_program = false;
     jumps.search_mode = 0;
 
     char* name = reinterpret_cast<char*>(near_ptr(layout::wanted_label));
     std::strcat(name, ".PGM");
-    const Unscramble unscramble =
-        modifiers.j_flag && modifiers.hold_flag ? Unscramble::no : Unscramble::yes;
+    const Unscramble unscramble = statement.modifiers.j_flag && statement.modifiers.hold_flag
+                                      ? Unscramble::no
+                                      : Unscramble::yes;
 
     push_string(layout::wanted_label, int16_t(std::strlen(name)));
     const int32_t size = open_named_file(true);
@@ -89,7 +92,7 @@ void load_used_program() {
     set_near_byte(uint16_t(layout::line_buffer + i), 0);
     if (i > 0) {
         conditions.borrowed_line_flag = true;
-        jump_statement();
+        jump_statement(with_operand(statement, layout::line_buffer));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "pgmrun/line/program_store.h"
 #include "pgmrun/pc/data_segment.h"
 #include "pgmrun/pc/dos_files.h"
+#include "pgmrun/values/named_file.h"
 #include "pgmrun/values/values.h"
 
 namespace pgmrun {

@@ -10,7 +10,9 @@
 namespace pgmrun {
 
 ValueAreas values;
+MatchResult match_result;
 int16_t last_length = 0;
+int32_t answer_time = 0;
 
 namespace {
 

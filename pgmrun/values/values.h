@@ -11,7 +11,7 @@ struct StringRef {
     int16_t length = 0;
 };
 
-// Specials written by M: and read by the evaluator.
+// Specials written by the statements and read by the evaluator.
 struct MatchResult {
     uint16_t position = 0;     // %m
     uint16_t length = 0;       // %l
@@ -19,6 +19,7 @@ struct MatchResult {
 };
 extern MatchResult match_result;
 extern int16_t last_length;  // %len
+extern int32_t answer_time;  // ticks the last answer of A: took
 
 // Start-up, in this order with init_labels between them: init_values allocates the number store
 // and the string scratch, init_variable_table the variable table (records 0 and 1 set up) and
@@ -44,14 +45,6 @@ void assign_value();
 // (nothing is reported).
 uint16_t scratch_take(uint16_t bytes);
 
-void compute_statement();    // C:
-void dimension_statement();  // D:
-void match_statement();      // M:
 void clear_variables();
-
-// T: with the scan pointer just after a '#' or '$' that starts a variable or (expression):
-// types the value and swallows one blank after it; false (scan pointer unchanged) when no valid
-// reference stands there.
-bool type_embedded_value();
 
 }  // namespace pgmrun

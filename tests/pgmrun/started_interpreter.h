@@ -13,6 +13,7 @@
 #include "pgmrun/line/program_store.h"
 #include "pgmrun/line/statement.h"
 #include "pgmrun/pc/data_segment.h"
+#include "pgmrun/statements/handlers.h"
 #include "pgmrun/statements/start_up.h"
 #include "pgmrun/values/values.h"
 
@@ -51,6 +52,12 @@ inline void put_statement(std::string_view op_code, std::string_view operand) {
                 operand.size());
     scan = uint16_t(layout::line_buffer + op_code.size());
     reset_statement_values();
+}
+
+// The record the statement loop hands a handler, with these modifiers and the operand at the
+// scan pointer.
+inline Statement statement_at_scan(const StatementModifiers& modifiers = {}) {
+    return Statement{.modifiers = modifiers, .operand = scan};
 }
 
 }  // namespace pgmrun

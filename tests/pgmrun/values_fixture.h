@@ -27,6 +27,7 @@ class ValuesFixture : public ::testing::Test {
 protected:
     static constexpr uint16_t area_paragraphs = 0x800;
     static constexpr uint16_t line_at = 0x40;
+    StatementModifiers modifiers{};  // of the statements run
 
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(start_interpreter(machine::MachineConfig{}, area_paragraphs));
@@ -58,9 +59,9 @@ protected:
     }
 
     // Runs a handler on `operand` (the text after the colon).
-    void run(void (*handler)(), std::string_view operand) {
+    void run(StatementHandler handler, std::string_view operand) {
         put_line(operand);
-        handler();
+        handler(statement_at_scan(modifiers));
     }
     void compute(std::string_view operand) { run(compute_statement, operand); }
     void dimension(std::string_view operand) { run(dimension_statement, operand); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "machine/bios/keyboard.h"
+#include "pgmrun/screen/keyboard.h"
 #include "tests/pgmrun/interpreter_fixture.h"
 
 namespace pgmrun {
@@ -37,7 +38,7 @@ TEST_F(KeyboardTest, TranslationTableUnlessTheStatementHasX) {
     machine::push_key(0x3B00);
     EXPECT_EQ(get_key(), 'Q');
     EXPECT_EQ(get_key(), 'h');
-    modifiers.x_flag = true;
+    keys_untranslated = true;
     machine::push_key(0x1071);
     EXPECT_EQ(get_key(), 'q');
 }

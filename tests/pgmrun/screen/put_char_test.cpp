@@ -90,7 +90,7 @@ TEST_F(PutCharTest, AFullBottomLineScrollsBeforeTheCarriageReturnScrollsAgain) {
 }
 
 TEST_F(PutCharTest, HoldKeepsOverwritingTheBottomLine) {
-    modifiers.hold_flag = true;
+    screen.scroll_held = true;
     window(0, 0, 39, 1);
     type("first\rsecond\rthird");
     EXPECT_EQ(screen_row(0), "first");

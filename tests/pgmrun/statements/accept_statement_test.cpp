@@ -28,10 +28,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(start_interpreter(config));
     }
 
+    StatementModifiers modifiers{};
+
     void run(uint16_t line_offset = 0) {
         put_statement("A:", "");
         program.line_offset = line_offset;
-        accept_statement();
+        accept_statement(statement_at_scan(modifiers));
     }
 
     static std::string answer() {

@@ -21,10 +21,10 @@ protected:
     static uint16_t after(const std::string& operand) { return uint16_t(503 + operand.size()); }
 
     // Runs `statement` with the operand of the line "J:..." at offset 500.
-    void run(void (*statement)(), const std::string& operand) {
+    void run(StatementHandler handler, const std::string& operand) {
         put_line(500, "J:" + operand);
         scan = uint16_t(scan + 2);
-        statement();
+        handler(Statement{.letter = 'j', .operand = scan});
     }
 };
 

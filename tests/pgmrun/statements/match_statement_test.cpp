@@ -7,6 +7,7 @@
 
 #include "pgmrun/line/statement.h"
 #include "pgmrun/pc/data_segment.h"
+#include "pgmrun/statements/handlers.h"
 #include "pgmrun/values/values.h"
 
 namespace pgmrun {
@@ -26,6 +27,7 @@ class MatchStatement : public ::testing::Test {
 protected:
     std::vector<uint8_t> segment = std::vector<uint8_t>(0x10000, 0);
     DataSegment saved{};
+    StatementModifiers modifiers{};
 
     void SetUp() override {
         saved = data_segment;
@@ -47,7 +49,7 @@ protected:
         modifiers.s_flag = s_flag;
         modifiers.j_flag = j_flag;
         conditions.skip_to_match = false;
-        match_statement();
+        match_statement(Statement{.letter = 'm', .modifiers = modifiers, .operand = scan});
     }
 };
 
@@ -75,7 +77,7 @@ TEST_F(MatchStatement, MatcherReadsOnPastTheEndOfTheText) {
     std::memcpy(near_ptr(layout::answer_buffer), "ab\0cd", 5);
     std::memcpy(near_ptr(layout::line_buffer), "M:ab%cd\0", 8);
     scan = layout::line_buffer + 2;
-    match_statement();
+    match_statement(Statement{.letter = 'm', .modifiers = modifiers, .operand = scan});
     EXPECT_TRUE(conditions.match_flag);  // the cursor read on past the NUL into "cd"
 }
 
@@ -87,7 +89,7 @@ TEST_F(MatchStatement, SearchForAnElementStopsAtTheEndOfTheText) {
         std::memcpy(near_ptr(layout::line_buffer), "M:cat\0", 6);
         scan = layout::line_buffer + 2;
         modifiers.s_flag = s_flag;
-        match_statement();
+        match_statement(Statement{.letter = 'm', .modifiers = modifiers, .operand = scan});
         EXPECT_FALSE(conditions.match_flag) << (s_flag ? "s" : "");
     }
 }

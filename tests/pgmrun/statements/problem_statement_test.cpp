@@ -12,7 +12,7 @@
 #include "pgmrun/line/program_store.h"
 #include "pgmrun/line/statement.h"
 #include "pgmrun/pc/data_segment.h"
-#include "pgmrun/statements/system_statements.h"
+#include "pgmrun/statements/handlers.h"
 #include "pgmrun/values/values.h"
 
 #include "tests/pgmrun/started_interpreter.h"
@@ -28,10 +28,11 @@ protected:
              uint16_t line_offset = 0) {
         put_statement("P:", operand);
         program.line_offset = line_offset;
+        StatementModifiers modifiers;
         modifiers.s_flag = s_flag;
         modifiers.x_flag = x_flag;
         modifiers.j_flag = j_flag;
-        problem_statement();
+        problem_statement(statement_at_scan(modifiers));
     }
 
     static std::string flags() {

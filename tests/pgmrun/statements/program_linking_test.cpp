@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "pgmrun/values/named_file.h"
 #include "pgmrun/values/values.h"
 #include "tests/pgmrun/label_fixture.h"
 
@@ -50,11 +51,12 @@ protected:
     void use_program_file(uint16_t offset, const std::string& operand) {
         put_line(offset, "U:" + operand);
         scan = uint16_t(scan + 2);
-        use_statement();
+        const Statement use{.letter = 'u', .operand = scan};
+        use_statement(use);
         ASSERT_EQ(jumps.search_mode, 1);
         jumps.scan_limit = uint16_t(program.program_length - 1);
         program.end_of_program = true;
-        load_used_program();
+        load_used_program(use);
     }
 
     std::string sub_text;
@@ -90,7 +92,7 @@ TEST_F(LinkingTest, EnteredProgramReturnsAndGivesBackItsBlock) {
 
     put_line(20, "E:");
     scan = uint16_t(scan + 2);
-    end_statement();
+    end_statement(Statement{.letter = 'e', .operand = scan});
     EXPECT_EQ(program.program_segment, program.main_program_area);
     EXPECT_EQ(program.program_length, 1000);
     EXPECT_EQ(program.next_line_offset, 106);
@@ -127,7 +129,7 @@ TEST_F(LinkingTest, LinkFromInsideEnteredProgramsReleasesEveryBlock) {
     read_line(0, "*loc");
     put_line(10, "U:loc");
     scan = uint16_t(scan + 2);
-    use_statement();
+    use_statement(Statement{.letter = 'u', .operand = scan});
     EXPECT_EQ(use_depth, 2);
     use_program_file(40, "deeper");
     EXPECT_EQ(use_depth, 3);
@@ -136,7 +138,7 @@ TEST_F(LinkingTest, LinkFromInsideEnteredProgramsReleasesEveryBlock) {
     jumps.last_problem_line = 6;
     put_line(10, "L:NEXT");
     scan = uint16_t(scan + 2);
-    link_statement();
+    link_statement(Statement{.letter = 'l', .operand = scan});
     EXPECT_EQ(jumps.last_accept_line, 0);
     EXPECT_EQ(jumps.last_problem_line, 0);
     EXPECT_EQ(machine::free_paragraph_total(), free_at_start);
@@ -154,7 +156,7 @@ TEST_F(LinkingTest, LinkToALabel) {
     jumps.scan_limit = 500;
     put_line(400, "LJH:next , start");
     scan = uint16_t(scan + 4);
-    link_statement();
+    link_statement(Statement{.letter = 'l', .operand = scan});
     EXPECT_EQ(jumps.search_mode, 1);
     EXPECT_EQ(wanted_label(), "start");
     EXPECT_EQ(program.next_line_offset, 0);
@@ -165,10 +167,12 @@ TEST_F(LinkingTest, LinkFailuresEndTheRun) {
     write_file("BIG.PGM", std::string(program.program_capacity, 'R'));
     put_line(0, "L:nothere");
     scan = uint16_t(scan + 2);
-    EXPECT_EXIT(link_statement(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(link_statement(Statement{.letter = 'l', .operand = scan}),
+                ::testing::ExitedWithCode(0), "");
     put_line(0, "L:big");
     scan = uint16_t(scan + 2);
-    EXPECT_EXIT(link_statement(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(link_statement(Statement{.letter = 'l', .operand = scan}),
+                ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(LinkingTest, OpensNamedFiles) {

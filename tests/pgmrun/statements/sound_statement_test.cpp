@@ -11,8 +11,8 @@
 #include "pgmrun/line/options.h"
 #include "pgmrun/line/statement.h"
 #include "pgmrun/pc/data_segment.h"
+#include "pgmrun/statements/handlers.h"
 #include "pgmrun/statements/start_up.h"
-#include "pgmrun/statements/system_statements.h"
 #include "pgmrun/values/values.h"
 
 #include "tests/pgmrun/started_interpreter.h"
@@ -50,7 +50,7 @@ protected:
 
     void run(const char* operand) {
         put_statement("S:", operand);
-        sound_statement();
+        sound_statement(statement_at_scan());
     }
 
     // The writes of one note of divisor `divisor`.

@@ -68,7 +68,7 @@ TEST_F(Variables, AStringNameWithoutDimensionHoldsANumber) {
 
 TEST_F(Variables, FoundNamesAreRewrittenIntoTheProgramText) {
     put_line("total = total + 1 + TOTAL + x + x");
-    compute_statement();
+    compute_statement(statement_at_scan());
     // Record 2 is total (index byte 34), record 3 is x; the occurrences that created a variable
     // keep their letters, and a one-letter name has no room for a reference.
     EXPECT_EQ(program_line(), "total = \xFA\x22\xFB\xFB\xFB + 1 + \xFA\x22\xFB\xFB\xFB + x + x");
@@ -76,12 +76,12 @@ TEST_F(Variables, FoundNamesAreRewrittenIntoTheProgramText) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(near_ptr(layout::line_buffer))),
               "total = total + 1 + TOTAL + x + x");
     fetch_again();
-    compute_statement();
+    compute_statement(statement_at_scan());
     EXPECT_EQ(number_named("total"), 3.0f);
     EXPECT_EQ(program_line(),
               "\xFA\x22\xFB\xFB\xFB = \xFA\x22\xFB\xFB\xFB + 1 + \xFA\x22\xFB\xFB\xFB + x + x");
     fetch_again();
-    compute_statement();
+    compute_statement(statement_at_scan());
     EXPECT_EQ(number_named("total"), 7.0f);
     EXPECT_EQ(values.next_variable, 4);
 }
@@ -90,7 +90,7 @@ TEST_F(Variables, NothingIsRewrittenInABorrowedLine) {
     compute("ab = 1");
     put_line("ab = ab + 1");
     conditions.borrowed_line_flag = true;
-    compute_statement();
+    compute_statement(statement_at_scan());
     EXPECT_EQ(number_named("ab"), 2.0f);
     EXPECT_EQ(program_line(), "ab = ab + 1");
 }

@@ -1,0 +1,7 @@
+#include "pgmrun/line/options.h"
+
+namespace pgmrun {
+
+ProgramOptions options;
+
+}  // namespace pgmrun

@@ -1,0 +1,9 @@
+#include "pgmrun/line/statement.h"
+
+namespace pgmrun {
+
+uint16_t scan = 0;
+ConditionState conditions;
+uint8_t file_direction = 0;
+
+}  // namespace pgmrun
