@@ -9,7 +9,7 @@
 #include "docshow/pc/console.h"
 #include "docshow/pc/screen_primitives.h"
 #include "docshow/print.h"
-#include "machine/bios/host_link.h"
+#include "machine/dos/process.h"
 
 namespace docshow {
 

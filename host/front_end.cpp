@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "machine/bios/host_link.h"
 #include "machine/cpu/cpu.h"
+#include "machine/dos/process.h"
 #include "machine/hardware/printer.h"
 #include "machine/machine.h"
 

@@ -5,7 +5,7 @@
 
 #include "host/front_end.h"
 #include "machine/bios/fonts.h"
-#include "machine/bios/host_link.h"
+#include "machine/dos/process.h"
 #include "machine/hardware/memory.h"
 #include "machine/hardware/speaker.h"
 

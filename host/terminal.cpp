@@ -19,6 +19,7 @@
 #include "machine/bios/host_link.h"
 #include "machine/bios/keyboard.h"
 #include "machine/bios/video.h"
+#include "machine/dos/process.h"
 #include "machine/hardware/clock.h"
 #include "machine/hardware/printer.h"
 

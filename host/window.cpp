@@ -10,6 +10,7 @@
 #include "host/front_end.h"
 #include "machine/bios/host_link.h"
 #include "machine/bios/keyboard.h"
+#include "machine/dos/process.h"
 #include "machine/hardware/clock.h"
 #include "machine/hardware/printer.h"
 

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "host/host.h"
+#include "machine/dos/key_check.h"
+#include "machine/dos/process.h"
 #include "pgmrun/line/program_store.h"
 #include "pgmrun/statements/handlers.h"
 #include "pgmrun/statements/start_up.h"
@@ -33,5 +35,10 @@ int main(int argc, char** argv) {
     for (std::string& argument : arguments)
         program_argv.push_back(argument.data());
     program_argv.push_back(nullptr);
-    pgmrun::run_interpreter(int(program_argv.size() - 1), program_argv.data());
+    try {
+        pgmrun::run_interpreter(int(program_argv.size() - 1), program_argv.data());
+    } catch (const machine::DosBreak&) {
+        // Ctrl-C or Ctrl-Break at a DOS key check: the lesson ends as DOS ends a program.
+        machine::terminate(0);
+    }
 }

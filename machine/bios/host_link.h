@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 namespace machine {
 
@@ -32,14 +31,5 @@ HostLink& host_link();
 
 // Called while a program computes or writes; presents at most every 1/60 s of host time.
 void note_activity();
-// The DOS standard output: written at once while the front-end has not taken the screen,
-// otherwise kept and written after the terminal is restored.
-void console_write(std::string_view text);
-void set_screen_taken(bool taken);
-// A file that the host was asked to write (a dump, the sound) could not be written: a run that
-// would end with status 0 ends with status 1 instead.
-void note_output_failure();
-// Ends the process: shutdown (dumps, terminal), then the kept console output, then exit.
-[[noreturn]] void terminate(int exit_code);
 
 }  // namespace machine

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "machine/bios/host_link.h"
 #include "machine/bios/keyboard.h"
+#include "machine/dos/process.h"
 
 namespace machine {
 
@@ -20,7 +20,7 @@ bool dos_key_check() {
     if (broken || (available && uint8_t(peek_key()) == ctrl_c_char)) {
         if (!broken) read_key();
         console_write("^C\n");
-        terminate(0);
+        throw DosBreak{};
     }
     return available;
 }

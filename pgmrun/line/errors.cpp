@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "machine/bios/host_link.h"
+#include "machine/dos/process.h"
 #include "pgmrun/line/labels.h"
 #include "pgmrun/line/options.h"
 #include "pgmrun/line/program_store.h"

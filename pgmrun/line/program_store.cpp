@@ -30,7 +30,7 @@ bool should_unscramble(const std::vector<uint8_t>& bytes, size_t count) {
         case ScrambleChoice::by_content:
             break;
     }
-    return !pgmscramble::reads_as_plain(bytes.data(), count);
+    return !pgmrun::reads_as_plain(bytes.data(), count);
 }
 
 // Eight bytes are looked at together: a byte below 0x20 is one whose subtraction borrows while
@@ -125,7 +125,7 @@ uint16_t load_program_file(uint16_t segment, const std::string& name, Unscramble
     ::close(fd);
     if (count == 0) return 0;  // an empty file holds no program
     if (unscramble == Unscramble::yes && count >= 2 && should_unscramble(bytes, count)) {
-        pgmscramble::unscramble(bytes.data(), count);
+        pgmrun::unscramble(bytes.data(), count);
     }
     machine::copy_to_far(segment, 0, bytes.data(), uint32_t(count));
     return uint16_t(count);

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace pgmscramble {
+namespace pgmrun {
 
 constexpr uint16_t key_mask = 0x3FFF;      // M: the bits of the file length that enter the key
 constexpr uint16_t key_constant = 0x9C5B;  // C
@@ -90,4 +90,4 @@ inline bool reads_as_plain(const uint8_t* bytes, size_t length) {
     return less_plain(unscrambled, raw);
 }
 
-}  // namespace pgmscramble
+}  // namespace pgmrun

@@ -1,8 +1,8 @@
 #include <cstdio>
 
-#include "machine/bios/host_link.h"
 #include "machine/bios/keyboard.h"
 #include "machine/dos/key_check.h"
+#include "machine/dos/process.h"
 #include "pgmrun/pc/data_segment.h"
 #include "pgmrun/pc/tick_wait.h"
 #include "pgmrun/screen/keyboard.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "machine/bios/bios_data.h"
-#include "machine/bios/host_link.h"
 #include "machine/bios/time_of_day.h"
 #include "machine/dos/arena.h"
+#include "machine/dos/process.h"
 #include "machine/hardware/memory.h"
 #include "pgmrun/line/errors.h"
 #include "pgmrun/line/labels.h"

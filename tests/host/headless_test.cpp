@@ -149,20 +149,17 @@ TEST(HeadlessDeathTest, ExhaustedScriptWritesTheDumpsAndEndsWithStatus0) {
     EXPECT_EQ(text.str().substr(0, 3), "hi\n");
 }
 
-// A program that only checks the keyboard through DOS, counting its checks on stderr.
-[[noreturn]] void check_through_dos(const std::string& keys) {
-    start(keys);
-    for (int checks = 1;; ++checks) {
-        machine::dos_key_check();
-        std::fprintf(stderr, "check %d\n", checks);
-    }
-}
-
 // Ctrl-Break leaves no key to read; DOS notices it at the first check once its time has come
-// (20 empty checks of a millisecond each).
-TEST(HeadlessDeathTest, CtrlBreakEndsTheRunAtTheNextDosKeyCheck) {
-    EXPECT_EXIT(check_through_dos("{wait 20}{Ctrl-Break}"), testing::ExitedWithCode(0),
-                "check 20\n$");
+// (20 empty checks of a millisecond each), and the break comes out of that check.
+TEST(Headless, CtrlBreakEndsTheRunAtTheNextDosKeyCheck) {
+    start("{wait 20}{Ctrl-Break}");
+    int checks = 0;
+    try {
+        for (; checks < 1000; ++checks)
+            machine::dos_key_check();
+    } catch (const machine::DosBreak&) {
+    }
+    EXPECT_EQ(checks, 20);
 }
 
 TEST(HeadlessDeathTest, BadScriptEndsWithStatus2) {

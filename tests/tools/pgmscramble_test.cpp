@@ -10,6 +10,7 @@
 #include "tools/pgmscramble/convert_file.h"
 
 namespace pgmscramble {
+using namespace pgmrun;  // the codec
 namespace {
 
 std::vector<uint8_t> bytes_of(const std::string& text) {

@@ -9,9 +9,9 @@ namespace pgmscramble {
 
 std::vector<uint8_t> converted(std::vector<uint8_t> bytes, Direction direction) {
     if (direction == Direction::scramble) {
-        scramble(bytes.data(), bytes.size());
+        pgmrun::scramble(bytes.data(), bytes.size());
     } else {
-        unscramble(bytes.data(), bytes.size());
+        pgmrun::unscramble(bytes.data(), bytes.size());
     }
     return bytes;
 }
@@ -44,7 +44,7 @@ ConvertResult convert_file(const std::string& input, const std::string& output,
     }
     result.ok = true;
     result.read_as_plain = direction == Direction::scramble && out_bytes.size() >= 2 &&
-                           reads_as_plain(out_bytes.data(), out_bytes.size());
+                           pgmrun::reads_as_plain(out_bytes.data(), out_bytes.size());
     return result;
 }
 

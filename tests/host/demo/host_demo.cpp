@@ -11,6 +11,7 @@
 #include "machine/bios/registers.h"
 #include "machine/bios/time_of_day.h"
 #include "machine/bios/video.h"
+#include "machine/dos/process.h"
 
 namespace {
 

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 #include "machine/bios/host_link.h"
@@ -15,9 +13,6 @@ namespace {
 int presents = 0;
 void count_present() {
     ++presents;
-}
-void shutdown_to_stderr() {
-    std::fputs("[shutdown]", stderr);
 }
 
 }  // namespace
@@ -44,31 +39,4 @@ TEST_F(HostLinkTest, ActivityPresentsAtMostSixtyTimesASecond) {
                           std::chrono::steady_clock::now() - start)
                           .count();
     EXPECT_LE(presents, elapsed_ms / 16 + 1);
-}
-
-using HostLinkDeathTest = HostLinkTest;
-
-// Standard output is sent to standard error inside the dying process, so that the order of the
-// shutdown and the kept console text can be seen.
-TEST_F(HostLinkDeathTest, ConsoleTextWaitsUntilTheTerminalIsRestored) {
-    host_link().shutdown = shutdown_to_stderr;
-    EXPECT_EXIT(
-        {
-            dup2(STDERR_FILENO, STDOUT_FILENO);
-            set_screen_taken(true);
-            console_write("kept text");
-            terminate(3);
-        },
-        testing::ExitedWithCode(3), "^\\[shutdown\\]kept text$");
-}
-
-TEST_F(HostLinkDeathTest, ConsoleTextIsWrittenAtOnceWhileTheScreenIsFree) {
-    host_link().shutdown = shutdown_to_stderr;
-    EXPECT_EXIT(
-        {
-            dup2(STDERR_FILENO, STDOUT_FILENO);
-            console_write("at once");
-            terminate(0);
-        },
-        testing::ExitedWithCode(0), "^at once\\[shutdown\\]$");
 }

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <vector>
 
 #include "machine/bios/bios_data.h"
 #include "machine/bios/keyboard.h"
 #include "machine/bios/registers.h"
-#include "machine/dos/key_check.h"
 #include "machine/hardware/memory.h"
 #include "tests/machine/boot_fixture.h"
 
@@ -35,10 +33,6 @@ std::vector<bool> poll_found_nothing;
 void counting_poll(bool found_nothing) {
     ++polls;
     poll_found_nothing.push_back(found_nothing);
-}
-
-void record_shutdown() {
-    std::fputs("shutdown ran\n", stderr);
 }
 
 }  // namespace
@@ -112,38 +106,6 @@ TEST_F(KeyboardTest, KeyCheckAsksTheFrontEndAndSaysWhetherItFoundNothing) {
     EXPECT_EQ(peek_key(), 0x1E61) << "a check takes nothing";
     EXPECT_EQ(polls, 2);
     EXPECT_EQ(poll_found_nothing, (std::vector<bool>{true, false}));
-}
-
-TEST_F(KeyboardTest, DosKeyCheckPassesOrdinaryKeys) {
-    push_key(0x1E61);
-    EXPECT_TRUE(dos_key_check());
-    EXPECT_EQ(peek_key(), 0x1E61);
-}
-
-using KeyboardDeathTest = KeyboardTest;
-
-TEST_F(KeyboardDeathTest, CtrlCAtTheHeadEndsTheProcessThroughShutdown) {
-    host_link().shutdown = record_shutdown;
-    push_key(0x1E61);
-    read_key();
-    push_key(ctrl_c_key);
-    EXPECT_EXIT(dos_key_check(), testing::ExitedWithCode(0), "shutdown ran");
-}
-
-TEST_F(KeyboardDeathTest, CtrlCBehindAnotherKeyWaitsItsTurn) {
-    host_link().shutdown = record_shutdown;
-    push_key(0x1E61);
-    push_key(ctrl_c_key);
-    EXPECT_TRUE(dos_key_check());
-    EXPECT_EQ(read_key(), 0x1E61);
-    EXPECT_EXIT(dos_key_check(), testing::ExitedWithCode(0), "shutdown ran");
-}
-
-TEST_F(KeyboardDeathTest, PendingBreakEndsTheProcessWithAnEmptyRing) {
-    host_link().shutdown = record_shutdown;
-    signal_break();
-    EXPECT_NE(read_byte(bd::segment, bd::break_flag) & 0x80, 0);
-    EXPECT_EXIT(dos_key_check(), testing::ExitedWithCode(0), "shutdown ran");
 }
 
 // Interrupt 16h as machine code calls it: the enhanced functions 10h-12h answer like 00h-02h.

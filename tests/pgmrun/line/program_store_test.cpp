@@ -130,7 +130,7 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
     }
     static std::string scrambled(std::string text) {
-        pgmscramble::scramble(reinterpret_cast<uint8_t*>(text.data()), text.size());
+        scramble(reinterpret_cast<uint8_t*>(text.data()), text.size());
         return text;
     }
     std::string loaded(uint16_t count) const {
