@@ -24,6 +24,7 @@
 #include "pgmrun/pc/dos_files.h"
 #include "pgmrun/pc/read_up_to.h"
 #include "pgmrun/screen/keyboard.h"
+#include "pgmrun/screen/pen.h"
 #include "pgmrun/screen/screen.h"
 #include "pgmrun/statements/handlers.h"
 #include "pgmrun/values/values.h"
@@ -153,7 +154,6 @@ void calibrate_speed() {
 uint8_t machine_id = 0;
 uint16_t speed_constant_sound = 0;
 uint16_t speed_constant_delay = 0;
-int32_t random_seed = 0;
 
 // NAME [SIZE] | SEGMENT OFFSET LENGTH
 CommandLine read_command_line(int argc, char** argv) {
@@ -214,11 +214,12 @@ void start_up() {
     init_variable_table();
     set_near_byte(layout::answer_buffer, 0);
     init_record_file_name();
-    random_seed = int16_t(machine::clock_ticks() & 0xFFFF);
+    rng_state = uint32_t(int32_t(int16_t(machine::clock_ticks() & 0xFFFF)));
     key_translation = 0;
     keys_untranslated = false;
     init_screen();
     set_error_prompt(show_error_prompt);
+    pen = PenState{};
 }
 
 double sound_unit_ms() {

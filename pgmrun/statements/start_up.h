@@ -11,7 +11,6 @@ inline constexpr const char* usage = "pgmrun [host options] NAME [SIZE]";
 extern uint8_t machine_id;
 extern uint16_t speed_constant_sound;  // passes of one S: duration unit
 extern uint16_t speed_constant_delay;  // passes of one screen-command delay unit
-extern int32_t random_seed;
 
 void start_up();
 // Entry point after argument handling: the whole of start-up; never returns.

@@ -2,6 +2,7 @@
 #include "pgmrun/line/errors.h"
 #include "pgmrun/line/labels.h"
 #include "pgmrun/line/statement.h"
+#include "pgmrun/values/builtins.h"
 #include "pgmrun/values/evaluator.h"
 #include "pgmrun/values/number_text.h"
 #include "pgmrun/values/value_model.h"
@@ -111,6 +112,7 @@ bool parse_operand() {
     uint8_t c = scan_char();
     if (c == '(') return parse_parenthesised();
     if (is_digit(c) || c == '.') return parse_number_literal();
+    if (const Lookup call = parse_builtin(); call != Lookup::none) return call == Lookup::found;
     if (c == '%' && parse_special()) return true;
     if (parse_variable(true)) return true;
     if (c == '"') return parse_string_literal();

@@ -103,6 +103,29 @@ double library_value(const uint8_t* text, const DecimalText& d) {
     return value;
 }
 
+// The library's text of a number with its exponent, if any, written with a sign and at least
+// three digits, into out with a NUL; the length.
+size_t widen_exponent(const char* text, size_t length, char* out) {
+    size_t e = 0;
+    while (e < length && text[e] != 'e')
+        ++e;
+    if (e == length) {
+        std::memcpy(out, text, length);
+        out[length] = 0;
+        return length;
+    }
+    // 'e', its sign, then at least three digits.
+    std::memcpy(out, text, e + 2);
+    size_t n = e + 2;
+    size_t digits = length - (e + 2);
+    for (size_t pad = digits; pad < 3; ++pad)
+        out[n++] = '0';
+    std::memcpy(out + n, text + e + 2, digits);
+    n += digits;
+    out[n] = 0;
+    return n;
+}
+
 }  // namespace
 
 double decimal_value(const uint8_t* text, size_t count) {
@@ -130,25 +153,22 @@ size_t format_number(double value, char* out) {
     char buffer[formatted_number_max + 1];
     auto [end, ec] =
         std::to_chars(buffer, buffer + formatted_number_max, value, std::chars_format::general, 8);
-    size_t length = ec == std::errc{} ? size_t(end - buffer) : 0;
-    size_t e = 0;
-    while (e < length && buffer[e] != 'e')
-        ++e;
-    if (e == length) {
-        std::memcpy(out, buffer, length);
-        out[length] = 0;
-        return length;
-    }
-    // The exponent: 'e', its sign, then at least three digits.
-    std::memcpy(out, buffer, e + 2);
-    size_t n = e + 2;
-    size_t digits = length - (e + 2);
-    for (size_t pad = digits; pad < 3; ++pad)
-        out[n++] = '0';
-    std::memcpy(out + n, buffer + e + 2, digits);
-    n += digits;
-    out[n] = 0;
-    return n;
+    return widen_exponent(buffer, ec == std::errc{} ? size_t(end - buffer) : 0, out);
+}
+
+size_t format_decimals(double value, int decimals, char* out) {
+    char buffer[formatted_decimals_max + 1];
+    auto [end, ec] = std::to_chars(buffer, buffer + formatted_decimals_max, value,
+                                   std::chars_format::fixed, decimals);
+    return widen_exponent(buffer, ec == std::errc{} ? size_t(end - buffer) : 0, out);
+}
+
+size_t format_scientific(double value, char* out) {
+    constexpr int e_format_digits = 6;
+    char buffer[formatted_number_max + 1];
+    auto [end, ec] = std::to_chars(buffer, buffer + formatted_number_max, value,
+                                   std::chars_format::scientific, e_format_digits);
+    return widen_exponent(buffer, ec == std::errc{} ? size_t(end - buffer) : 0, out);
 }
 
 }  // namespace pgmrun

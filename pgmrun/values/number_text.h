@@ -13,6 +13,14 @@ constexpr size_t formatted_number_max = 24;
 // Writes the text and a NUL into out (formatted_number_max + 1 bytes); returns the length.
 size_t format_number(double value, char* out);
 
+// The longest text format_decimals writes, without its NUL: the largest float has 39 digits.
+constexpr size_t formatted_decimals_max = 64;
+// "%.nf" with n `decimals` (0 to 15), into out (formatted_decimals_max + 1 bytes); the length.
+size_t format_decimals(double value, int decimals, char* out);
+// "%e": one digit, six decimals and the exponent as format_number writes it ('1.234500e+003'),
+// into out (formatted_number_max + 1 bytes); the length.
+size_t format_scientific(double value, char* out);
+
 // Plain digits at the start of `text` (at most `count` bytes) that make the whole number, at most
 // 15 of them: their count, with their value, which is exact. 0 when the number is not of this
 // kind (a '.', 'e' or 'E' follows the digits, or there are more of them).

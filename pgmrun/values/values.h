@@ -20,6 +20,8 @@ struct MatchResult {
 extern MatchResult match_result;
 extern int16_t last_length;  // %len
 extern int32_t answer_time;  // ticks the last answer of A: took
+// The state of the random generator of rnd and sfl; seeded from the tick count at start-up.
+extern uint32_t rng_state;
 
 // Start-up, in this order with init_labels between them: init_values allocates the number store
 // and the string scratch, init_variable_table the variable table (records 0 and 1 set up) and

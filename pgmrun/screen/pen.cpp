@@ -1,0 +1,7 @@
+#include "pgmrun/screen/pen.h"
+
+namespace pgmrun {
+
+PenState pen;
+
+}  // namespace pgmrun

@@ -1,0 +1,37 @@
+// The text cursor, the graphics pen and the video mode.
+#include "pgmrun/screen/pen.h"
+#include "pgmrun/screen/screen.h"
+#include "pgmrun/values/builtins.h"
+
+namespace pgmrun {
+
+namespace {
+
+bool push_ignoring_argument(int16_t value) {
+    drop_argument();
+    return push_number(value);
+}
+
+}  // namespace
+
+bool builtin_xcr() {
+    return push_ignoring_argument(screen.cursor_col);
+}
+
+bool builtin_ycr() {
+    return push_ignoring_argument(screen.cursor_row);
+}
+
+bool builtin_xpx() {
+    return push_ignoring_argument(pen.pen_x);
+}
+
+bool builtin_ypx() {
+    return push_ignoring_argument(pen.pen_y);
+}
+
+bool builtin_mod() {
+    return push_ignoring_argument(screen.video_mode);
+}
+
+}  // namespace pgmrun

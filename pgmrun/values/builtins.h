@@ -1,0 +1,117 @@
+// The built-in functions: recognition of a call, the table of their names and numbers, and the
+// functions themselves, each of which pops its arguments and pushes one result.
+#pragma once
+
+#include <cstdint>
+
+#include "pgmrun/values/value_model.h"
+#include "pgmrun/values/values.h"
+
+namespace pgmrun {
+
+// A function pops its arguments and pushes its result; false (reported) when it pushed nothing.
+using BuiltinFunction = bool (*)();
+
+// What follows the first argument of a call.
+enum class BuiltinArguments : uint8_t {
+    one,           // nothing
+    two,           // [ ',' ] second (required)
+    one_or_two,    // [ ',' second ]: the function number then goes up by one
+    one_or_three,  // [ ',' second [ ',' ] third ]: the function number then goes up by one
+};
+
+struct BuiltinName {
+    char letters[4];  // three lower-case letters and a NUL
+    uint8_t number;   // the function number call_builtin runs
+    BuiltinArguments arguments;
+};
+
+// The 46 names in the order they are tried.
+extern const BuiltinName BuiltinNames[46];
+
+// name { ' ' } '(' arguments ')' at the scan pointer: found after the call was read and its
+// result pushed; none, with nothing consumed, when no built-in name stands there; failed after a
+// report when the call is malformed or the function fails.
+Lookup parse_builtin();
+// Runs function `number` on the arguments on the stack; false when it pushed nothing.
+bool call_builtin(uint8_t number);
+
+// Scratch room for a string result of `length` characters and its NUL: the offset of the room,
+// or 0 after "sspace error". The guarded form keeps one byte more free, as the guarded functions
+// always have; neither ever writes past the usable end of the scratch.
+uint16_t guarded_scratch(int32_t length);
+uint16_t unguarded_scratch(int32_t length);
+// Pushes the `length` characters written at `at` (from one of the two above) as the result,
+// with a NUL after them, and moves scratch_ptr past both.
+bool push_scratch_result(uint16_t at, uint16_t length);
+// A string of the one character `c`.
+bool push_character(uint8_t c);
+// Takes an argument that the function does not look at off the stack, unconverted.
+inline void drop_argument() {
+    --values.stack_depth;
+}
+// The length of a popped string, never negative.
+inline uint16_t length_of(StringRef s) {
+    return s.length < 0 ? 0 : uint16_t(s.length);
+}
+
+// Numbers: builtin_numbers.cpp.
+bool builtin_abs();
+bool builtin_flo();
+bool builtin_int();
+bool builtin_sgn();
+bool builtin_sin();
+bool builtin_cos();
+bool builtin_atn();
+bool builtin_log();
+bool builtin_lne();
+bool builtin_exp();
+bool builtin_sqr();
+
+// The random generator: builtin_random.cpp.
+bool builtin_rnd();
+bool builtin_sfl();
+
+// Strings: builtin_strings.cpp.
+bool builtin_chr();
+bool builtin_asc();
+bool builtin_len();
+bool builtin_str();
+bool builtin_cap();
+bool builtin_lwr();
+bool builtin_rsp();
+bool builtin_tsp();
+bool builtin_spc();
+bool builtin_bwa();
+bool builtin_dec();
+
+// Words, replacing and finding in texts: builtin_text_search.cpp.
+bool builtin_wrd();
+bool builtin_swp_answer();
+bool builtin_swp();
+bool builtin_ins_answer();
+bool builtin_ins();
+
+// Keyboard, clock, ports, memory and files: builtin_machine.cpp.
+bool builtin_key();
+bool builtin_mem();
+bool builtin_pek();
+bool builtin_inp();
+bool builtin_aux();
+bool builtin_tim();
+bool builtin_clk();
+bool builtin_fiz();
+
+// Screen and pen positions: builtin_screen.cpp.
+bool builtin_xcr();
+bool builtin_ycr();
+bool builtin_xpx();
+bool builtin_ypx();
+bool builtin_mod();
+
+// Arguments passed on as they are, and addresses: builtin_references.cpp.
+bool builtin_unconverted();
+bool builtin_seg();
+bool builtin_off();
+
+}  // namespace pgmrun
