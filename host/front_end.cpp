@@ -7,6 +7,7 @@
 #include "machine/cpu/cpu.h"
 #include "machine/dos/process.h"
 #include "machine/hardware/printer.h"
+#include "machine/hardware/serial.h"
 #include "machine/machine.h"
 
 namespace host {
@@ -29,6 +30,11 @@ void start_front_end(const HostOptions& options) {
         std::fprintf(
             stderr, "%s: %s: cannot open the printer file (%s); the printer is not ready\n",
             options.program_name.c_str(), options.printer_file.c_str(), std::strerror(errno));
+    }
+    if (!machine::set_serial_source(options.serial_file)) {
+        std::fprintf(stderr, "%s: %s: cannot open the serial file (%s); nothing is received\n",
+                     options.program_name.c_str(), options.serial_file.c_str(),
+                     std::strerror(errno));
     }
     if (options.headless) {
         install_headless(options);

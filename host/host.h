@@ -19,6 +19,7 @@ struct HostOptions {
     std::string screen_file;       // --screen FILE
     std::string screen_attr_file;  // --screen-attr FILE
     std::string printer_file;      // --printer FILE
+    std::string serial_file;       // --serial FILE: what COM1 receives
     std::string wav_file;          // --wav FILE
     bool sound = true;             // --no-sound: the speaker is not played on the host
     machine::Adapter adapter = machine::Adapter::vga;

@@ -83,6 +83,7 @@ const HostOption host_options[] = {
      set_file<&HostOptions::screen_attr_file>},
     {"printer", "FILE", "append printer (LPT1) output to FILE",
      set_file<&HostOptions::printer_file>},
+    {"serial", "FILE", "COM1 receives the bytes of FILE", set_file<&HostOptions::serial_file>},
     {"wav", "FILE", "write the speaker's sound to FILE", set_file<&HostOptions::wav_file>},
     {"no-sound", nullptr, "do not play the speaker on the sound device",
      set_flag<&HostOptions::sound, false>},

@@ -29,7 +29,7 @@ TEST(HostOptions, HostOptionsAreRemovedAndTheRestKeptInOrder) {
                        "-x",      "12",          "--screen-attr", "attr.txt",    "--printer",
                        "lpt.txt", "--wav=s.wav", "--adapter",     "cga",         "--clock=23:59:58",
                        "--date",  "2000-02-29",  "--plain",       "--keys-file", "k.txt",
-                       "--cpu-limit", "1000",
+                       "--cpu-limit", "1000", "--serial", "com1.bin",
                        "--",      "--headless"},
                       o);
     EXPECT_EQ(rest, (std::vector<std::string>{"LESSON", "-x", "12", "--headless"}));
@@ -40,6 +40,7 @@ TEST(HostOptions, HostOptionsAreRemovedAndTheRestKeptInOrder) {
     EXPECT_EQ(o.screen_attr_file, "attr.txt");
     EXPECT_EQ(o.printer_file, "lpt.txt");
     EXPECT_EQ(o.wav_file, "s.wav");
+    EXPECT_EQ(o.serial_file, "com1.bin");
     EXPECT_EQ(o.adapter, machine::Adapter::cga);
     EXPECT_EQ(o.clock_text, "23:59:58");
     EXPECT_EQ(o.date_text, "2000-02-29");
