@@ -220,6 +220,8 @@ void start_up() {
     init_screen();
     set_error_prompt(show_error_prompt);
     pen = PenState{};
+    screen_readings = ScreenReadings{get_key_no_cursor, &screen.cursor_col, &screen.cursor_row,
+                                     &pen.pen_x,        &pen.pen_y,         &screen.video_mode};
 }
 
 double sound_unit_ms() {

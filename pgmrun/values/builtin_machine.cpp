@@ -2,15 +2,16 @@
 // near heap and the size of a file.
 #include <unistd.h>
 
+#include "machine/bios/keyboard.h"
 #include "machine/bios/time_of_day.h"
+#include "machine/dos/key_check.h"
 #include "machine/hardware/clock.h"
 #include "machine/hardware/memory.h"
 #include "machine/hardware/ports.h"
 #include "pgmrun/line/errors.h"
-#include "pgmrun/line/labels.h"
 #include "pgmrun/pc/data_segment.h"
-#include "pgmrun/screen/screen.h"
 #include "pgmrun/values/builtins.h"
+#include "pgmrun/values/named_file.h"
 
 namespace pgmrun {
 
@@ -45,9 +46,9 @@ uint16_t largest_free_block() {
 // key(n): the waiting key's code, 0 when none waits; for n other than 0 the key is left waiting.
 bool builtin_key() {
     const bool look_only = pop_number() != 0;
-    if (!keyboard_poll()) return push_number(0);
-    const uint8_t code = get_key_no_cursor();
-    if (look_only) unget_key();
+    if (screen_readings.read_key == nullptr || !machine::dos_key_check()) return push_number(0);
+    const uint8_t code = screen_readings.read_key();
+    if (look_only) machine::unget_key();
     if (code == ctrl_c) stop_program();
     return push_number(code);
 }

@@ -1,9 +1,9 @@
 // The text cursor, the graphics pen and the video mode.
-#include "pgmrun/screen/pen.h"
-#include "pgmrun/screen/screen.h"
 #include "pgmrun/values/builtins.h"
 
 namespace pgmrun {
+
+ScreenReadings screen_readings;
 
 namespace {
 
@@ -15,23 +15,23 @@ bool push_ignoring_argument(int16_t value) {
 }  // namespace
 
 bool builtin_xcr() {
-    return push_ignoring_argument(screen.cursor_col);
+    return push_ignoring_argument(*screen_readings.cursor_col);
 }
 
 bool builtin_ycr() {
-    return push_ignoring_argument(screen.cursor_row);
+    return push_ignoring_argument(*screen_readings.cursor_row);
 }
 
 bool builtin_xpx() {
-    return push_ignoring_argument(pen.pen_x);
+    return push_ignoring_argument(*screen_readings.pen_x);
 }
 
 bool builtin_ypx() {
-    return push_ignoring_argument(pen.pen_y);
+    return push_ignoring_argument(*screen_readings.pen_y);
 }
 
 bool builtin_mod() {
-    return push_ignoring_argument(screen.video_mode);
+    return push_ignoring_argument(*screen_readings.video_mode);
 }
 
 }  // namespace pgmrun

@@ -23,6 +23,20 @@ extern int32_t answer_time;  // ticks the last answer of A: took
 // The state of the random generator of rnd and sfl; seeded from the tick count at start-up.
 extern uint32_t rng_state;
 
+// What the built-in functions key, xcr, ycr, xpx, ypx and mod read from the keyboard and the
+// screen, which lie beside the values rather than below them: start-up points these at the
+// screen's own. Until then no key is read and every position is 0.
+inline constexpr int16_t no_position = 0;
+struct ScreenReadings {
+    uint8_t (*read_key)() = nullptr;  // the waiting key's code, the cursor hidden meanwhile
+    const int16_t* cursor_col = &no_position;
+    const int16_t* cursor_row = &no_position;
+    const int16_t* pen_x = &no_position;
+    const int16_t* pen_y = &no_position;
+    const int16_t* video_mode = &no_position;
+};
+extern ScreenReadings screen_readings;
+
 // Start-up, in this order with init_labels between them: init_values allocates the number store
 // and the string scratch, init_variable_table the variable table (records 0 and 1 set up) and
 // the evaluation stack.

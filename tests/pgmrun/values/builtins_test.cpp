@@ -329,7 +329,7 @@ TEST_F(Builtins, AFailedFunctionLeavesNoValueForTheOperatorsToTake) {
     compute("x = 5");
     put_line("x = 1 + cap(\"abc\")");
     values.scratch_ptr = uint16_t(values.scratch_end - 3);
-    compute_statement();
+    compute_statement(statement_at_scan());
     EXPECT_EQ(number_named("x"), 5.0f);
 }
 
