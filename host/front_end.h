@@ -24,7 +24,9 @@ std::string screen_attr_dump(const machine::TextView& view);
 // A printer that failed during the run is named on stderr with the reason, and the run ends with
 // a failure status.
 void report_printer_failure(const HostOptions& options);
-// Writes the dumps the options ask for (screen, attributes, the speaker's sound as WAV); a file
+// The displayed graphics page as --pixels writes it.
+std::string pixel_dump();
+// Writes the dumps the options ask for (screen, attributes, pixels, the speaker's sound); a file
 // that cannot be written is reported on stderr.
 void write_screen_dumps(const HostOptions& options);
 

@@ -18,6 +18,7 @@ struct HostOptions {
     std::string keys_file;         // --keys-file FILE
     std::string screen_file;       // --screen FILE
     std::string screen_attr_file;  // --screen-attr FILE
+    std::string pixels_file;       // --pixels FILE
     std::string printer_file;      // --printer FILE
     std::string serial_file;       // --serial FILE: what COM1 receives
     std::string wav_file;          // --wav FILE

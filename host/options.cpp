@@ -81,6 +81,8 @@ const HostOption host_options[] = {
      set_file<&HostOptions::screen_file>},
     {"screen-attr", "FILE", "at the end, write its attributes to FILE in hex",
      set_file<&HostOptions::screen_attr_file>},
+    {"pixels", "FILE", "at the end, write the graphics page's dots to FILE",
+     set_file<&HostOptions::pixels_file>},
     {"printer", "FILE", "append printer (LPT1) output to FILE",
      set_file<&HostOptions::printer_file>},
     {"serial", "FILE", "COM1 receives the bytes of FILE", set_file<&HostOptions::serial_file>},

@@ -94,6 +94,10 @@ void write_screen_dumps(const HostOptions& options) {
     if (!options.wav_file.empty() && !machine::write_wav(options.wav_file)) {
         cannot_write(options.wav_file, "sound");
     }
+    errno = 0;
+    if (!options.pixels_file.empty() && !write_file(options.pixels_file, pixel_dump())) {
+        cannot_write(options.pixels_file, "pixels");
+    }
     if (options.screen_file.empty() && options.screen_attr_file.empty()) return;
     machine::TextView view = machine::text_view();
     if (!view.text_mode) std::fprintf(stderr, "the screen is in a graphics mode: no text dump\n");

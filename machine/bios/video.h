@@ -22,7 +22,8 @@ void scroll_window_down(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t l
                         uint8_t right);
 uint16_t read_char_attr(uint8_t page);  // AH=08h: attribute (high), character (low)
 void write_char_attr(uint8_t page, uint8_t character, uint8_t attribute, uint16_t count);  // 09h
-void write_char_only(uint8_t page, uint8_t character, uint16_t count);                     // 0Ah
+// AH=0Ah: the cells keep their attributes; graphics modes draw in `graphics_colour` (BL).
+void write_char_only(uint8_t page, uint8_t character, uint8_t graphics_colour, uint16_t count);
 void set_blink(bool blink);             // AX=1003h on EGA/VGA; port 3D8 bit 5 on CGA
 bool video_interrupt(Registers& regs);  // int 10h by registers
 // The beep of the teletype bell: 896 Hz for 31/64 s.

@@ -3,6 +3,7 @@
 #include "machine/bios/video_modes.h"
 #include "machine/hardware/memory.h"
 #include "machine/hardware/speaker.h"
+#include "machine/bios/graphics_services.h"
 
 namespace machine {
 
@@ -18,10 +19,10 @@ bool is_vga() {
 }
 
 // AH=0Eh on the displayed page: bell, backspace, line feed and carriage return act, every other
-// character is written keeping the cell's attribute; the screen scrolls at the bottom.
-void teletype(uint8_t character) {
+// character is written keeping the cell's attribute (in graphics modes in `graphics_colour`);
+// the screen scrolls at the bottom, filled with the bottom cell's attribute or colour 0.
+void teletype(uint8_t character, uint8_t graphics_colour) {
     const VideoModeInfo& info = current_mode_info();
-    if (info.kind != ModeKind::text) return;
     uint8_t page = displayed_page();
     uint8_t row = 0;
     uint8_t column = 0;
@@ -40,7 +41,7 @@ void teletype(uint8_t character) {
             column = 0;
             break;
         default:
-            write_char_only(page, character, 1);
+            write_char_only(page, character, graphics_colour, 1);
             if (++column >= info.columns) {
                 column = 0;
                 ++row;
@@ -106,12 +107,22 @@ bool write_cell(Registers& r) {
 }
 
 bool write_character(Registers& r) {
-    write_char_only(r.bh(), r.al(), r.cx);
+    write_char_only(r.bh(), r.al(), r.bl(), r.cx);
+    return true;
+}
+
+bool write_dot_function(Registers& r) {
+    write_dot(r.bh(), r.cx, r.dx, r.al());
+    return true;
+}
+
+bool read_dot_function(Registers& r) {
+    r.set_al(read_dot(r.bh(), r.cx, r.dx));
     return true;
 }
 
 bool teletype_output(Registers& r) {
-    teletype(r.al());
+    teletype(r.al(), r.bl());
     return true;
 }
 
@@ -120,13 +131,6 @@ bool read_mode(Registers& r) {
     r.set_al(uint8_t(video().mode | keep));
     r.set_ah(uint8_t(read_word(bd::segment, bd::video_columns)));
     r.set_bh(displayed_page());
-    return true;
-}
-
-// AX=1003h: BL = 0 bright backgrounds, 1 blinking.
-bool palette_functions(Registers& r) {
-    if (!is_ega_or_vga() || r.al() != 0x03) return false;
-    set_blink(r.bl() != 0);
     return true;
 }
 
@@ -168,11 +172,24 @@ struct VideoFunction {
 };
 
 const VideoFunction functions[] = {
-    {0x00, set_mode},          {0x01, cursor_shape},     {0x02, cursor_position},
-    {0x03, read_cursor},       {0x05, display_page},     {0x06, scroll_up},
-    {0x07, scroll_down},       {0x08, read_cell},        {0x09, write_cell},
-    {0x0A, write_character},   {0x0E, teletype_output},  {0x0F, read_mode},
-    {0x10, palette_functions}, {0x12, alternate_select}, {0x1A, display_combination},
+    {0x00, set_mode},
+    {0x01, cursor_shape},
+    {0x02, cursor_position},
+    {0x03, read_cursor},
+    {0x05, display_page},
+    {0x06, scroll_up},
+    {0x07, scroll_down},
+    {0x08, read_cell},
+    {0x09, write_cell},
+    {0x0A, write_character},
+    {0x0B, cga_palette_interrupt},
+    {0x0C, write_dot_function},
+    {0x0D, read_dot_function},
+    {0x0E, teletype_output},
+    {0x0F, read_mode},
+    {0x10, palette_interrupt},
+    {0x12, alternate_select},
+    {0x1A, display_combination},
     {0x1C, video_state},
 };
 

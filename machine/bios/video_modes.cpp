@@ -1,7 +1,9 @@
 #include "machine/bios/video_modes.h"
 
 #include "machine/bios/bios_data.h"
+#include "machine/bios/graphics_services.h"
 #include "machine/hardware/memory.h"
+#include "machine/hardware/planar_memory.h"
 
 namespace machine {
 
@@ -58,6 +60,10 @@ uint32_t memory_span(const VideoModeInfo& info, Adapter adapter) {
 
 void clear_video_memory(const VideoModeInfo& info, Adapter adapter) {
     uint32_t span = memory_span(info, adapter);
+    if (info.kind == ModeKind::planar) {
+        clear_planes();
+        return;
+    }
     if (info.kind != ModeKind::text) {
         fill_far(info.segment, 0, 0, span);
         return;
@@ -135,7 +141,7 @@ void set_video_mode(uint8_t mode) {
     state.mode = info->mode;
     mode_now = info;
     state.mode_control = decode_mode_control(info->mode_control);
-    state.attribute_mode = AttributeMode{};
+    load_mode_registers(*info, state.adapter);
     state.misc_output.colour_io = !info->monochrome;
     uint16_t cursor = info->monochrome ? mono_cursor : colour_cursor;
     state.crtc = CrtController{};

@@ -35,8 +35,11 @@ struct VideoModeInfo {
 constexpr uint8_t adapter_bit(Adapter adapter) {
     return uint8_t(1u << unsigned(adapter));
 }
-constexpr bool has_ega_or_vga(Adapter adapter) {
-    return adapter == Adapter::ega || adapter == Adapter::vga;
+
+// The planes that hold a planar mode's colour numbers: 0 and 2 in the monochrome mode 0Fh, plane 0
+// in the two-colour mode 11h, all four in the others.
+constexpr uint8_t mode_planes(uint8_t mode) {
+    return mode == 0x0F ? 0x05 : mode == 0x11 ? 0x01 : 0x0F;
 }
 
 // The mode's entry when the adapter provides it, else nullptr.

@@ -5,6 +5,7 @@
 #include "machine/bios/video.h"
 #include "machine/bios/video_modes.h"
 #include "machine/hardware/memory.h"
+#include "machine/bios/graphics_services.h"
 
 namespace machine {
 
@@ -84,6 +85,10 @@ bool clip_window(Window& window) {
 }
 
 void scroll(bool up, uint8_t lines, uint8_t attribute, Window window) {
+    if (current_mode_info().kind != ModeKind::text) {
+        scroll_graphics(up, lines, attribute, window.top, window.left, window.bottom, window.right);
+        return;
+    }
     if (!clip_window(window)) return;
     int height = window.bottom - window.top + 1;
     if (lines == 0 || lines > height) lines = uint8_t(height);
@@ -99,7 +104,12 @@ void scroll(bool up, uint8_t lines, uint8_t attribute, Window window) {
 void write_cells(uint8_t page, uint8_t character, bool with_attribute, uint8_t attribute,
                  uint16_t count) {
     const VideoModeInfo& info = current_mode_info();
-    if (info.kind != ModeKind::text || !valid_page(page)) return;
+    if (!valid_page(page)) return;
+    // In graphics modes a character is always drawn in a colour.
+    if (info.kind != ModeKind::text) {
+        write_graphics_char(page, character, attribute, count);
+        return;
+    }
     Cell cell = cursor_of(page);
     fill_cells(info.segment, cell_offset(page, cell.row, cell.column), character, with_attribute,
                attribute, count);
@@ -163,13 +173,13 @@ void write_char_attr(uint8_t page, uint8_t character, uint8_t attribute, uint16_
     write_cells(page, character, true, attribute, count);
 }
 
-void write_char_only(uint8_t page, uint8_t character, uint16_t count) {
-    write_cells(page, character, false, 0, count);
+void write_char_only(uint8_t page, uint8_t character, uint8_t graphics_colour, uint16_t count) {
+    write_cells(page, character, false, graphics_colour, count);
 }
 
 void set_blink(bool blink) {
     if (has_ega_or_vga(video().adapter)) {
-        video().attribute_mode.blink = blink;
+        video().attribute.mode_control.blink = blink;
     } else {
         video().mode_control.blink = blink;
     }
@@ -186,8 +196,8 @@ TextView text_view() {
     view.segment = info.segment;
     view.start_offset = uint16_t(video().crtc.start_address * 2);
     view.monochrome = info.monochrome;
-    view.blink =
-        has_ega_or_vga(video().adapter) ? video().attribute_mode.blink : video().mode_control.blink;
+    view.blink = has_ega_or_vga(video().adapter) ? video().attribute.mode_control.blink
+                                                 : video().mode_control.blink;
     view.cell_lines = info.monochrome ? 14 : 8;
     view.cursor_start = uint8_t(video().crtc.cursor_start & 0x1F);
     view.cursor_end = uint8_t(video().crtc.cursor_end & 0x1F);

@@ -7,6 +7,7 @@
 namespace machine {
 
 AddressSpace detail::address_space;
+uint32_t detail::video_window_start = memory_size;
 
 using detail::address_space;
 

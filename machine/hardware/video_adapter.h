@@ -4,9 +4,20 @@
 
 #include <cstdint>
 
+#include "machine/hardware/attribute_controller.h"
+#include "machine/hardware/cga_colour_select.h"
+#include "machine/hardware/dac.h"
+#include "machine/hardware/display_format.h"
+#include "machine/hardware/graphics_controller.h"
+#include "machine/hardware/sequencer.h"
+
 namespace machine {
 
 enum class Adapter { mono, cga, ega, vga };
+
+constexpr bool has_ega_or_vga(Adapter adapter) {
+    return adapter == Adapter::ega || adapter == Adapter::vga;
+}
 
 constexpr uint16_t mono_segment = 0xB000;
 constexpr uint16_t colour_segment = 0xB800;
@@ -33,11 +44,6 @@ struct CrtController {
     uint16_t cursor_location = 0;  // registers 0Eh/0Fh: cursor cell as a word index
 };
 
-// EGA/VGA attribute controller mode control (register 10h), as far as text modes need it.
-struct AttributeMode {
-    bool blink = true;  // bit 3: attribute bit 7 blinks instead of a bright background
-};
-
 // EGA/VGA miscellaneous output register (port 3C2), as far as the port decoding needs it.
 struct MiscOutput {
     bool colour_io = true;  // bit 0: CRTC and status at 3Dx (set) or at 3Bx (clear)
@@ -48,8 +54,13 @@ struct VideoState {
     uint8_t mode = 3;
     ModeControl mode_control{};
     CrtController crtc{};
-    AttributeMode attribute_mode{};
+    DisplayFormat display{};
     MiscOutput misc_output{};
+    CgaColourSelect cga_colour_select{};  // CGA only
+    Sequencer sequencer{};                // EGA and VGA
+    GraphicsController graphics{};
+    AttributeController attribute{};
+    Dac dac{};  // VGA only
     uint8_t status_toggle = 0;  // advances on every read of the status port
 };
 

@@ -72,9 +72,9 @@ TEST(ScreenPrimitives, BlinkSwitchByAdapterKind) {
     EXPECT_TRUE(machine::video().mode_control.blink);
     boot_and_detect(machine::Adapter::vga);
     set_background_blink(3, false);
-    EXPECT_FALSE(machine::video().attribute_mode.blink);
+    EXPECT_FALSE(machine::video().attribute.mode_control.blink);
     set_background_blink(3, true);
-    EXPECT_TRUE(machine::video().attribute_mode.blink);
+    EXPECT_TRUE(machine::video().attribute.mode_control.blink);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/front_end.h"
+#include "machine/bios/graphics_services.h"
 #include "machine/bios/video.h"
 #include "machine/hardware/memory.h"
 #include "machine/machine.h"
@@ -93,3 +94,20 @@ TEST(ScreenDump, GraphicsModeGivesANotice) {
 }
 
 }  // namespace
+
+TEST(PixelDump, OneHexDigitAPixelOrTwoInThe256ColourMode) {
+    boot_with(machine::Adapter::vga);
+    EXPECT_EQ(host::pixel_dump(), "(text mode: no picture)\n");
+    machine::set_video_mode(0x12);
+    machine::write_dot(0, 0, 0, 0x0A);
+    machine::write_dot(0, 639, 479, 0x0F);
+    std::string dump = host::pixel_dump();
+    EXPECT_EQ(count_lines(dump), 480u);
+    EXPECT_EQ(line(dump, 0), "a" + std::string(639, '0'));
+    EXPECT_EQ(line(dump, 479), std::string(639, '0') + "f");
+    machine::set_video_mode(0x13);
+    machine::write_dot(0, 1, 0, 0xC4);
+    dump = host::pixel_dump();
+    EXPECT_EQ(count_lines(dump), 200u);
+    EXPECT_EQ(line(dump, 0), "00c4" + std::string(636, '0'));
+}

@@ -127,7 +127,7 @@ TEST_F(VideoTextTest, WritesAtTheCursorLeaveTheCursorWhereItIs) {
     get_cursor_position(0, row, column);
     EXPECT_EQ(row, 4);
     EXPECT_EQ(column, 78);
-    write_char_only(0, 'y', 1);
+    write_char_only(0, 'y', 0, 1);
     EXPECT_EQ(read_char_attr(0), 0x1E79) << "character only keeps the attribute";
 }
 
