@@ -28,7 +28,7 @@ void scroll_graphics(bool up, uint8_t lines, uint8_t fill, uint8_t top, uint8_t 
 void set_cga_background(uint8_t colour);
 void select_cga_palette(uint8_t palette);
 
-// AH=10h on EGA and VGA.
+// AH=10h; only EGA and VGA have the registers.
 void set_palette_register(uint8_t index, uint8_t value);  // AL=00h
 void set_overscan(uint8_t value);                         // AL=01h
 

@@ -105,6 +105,7 @@ void select_cga_palette(uint8_t palette) {
 }
 
 void set_palette_register(uint8_t index, uint8_t value) {
+    if (!is_ega_or_vga()) return;
     if (index < 16) {
         video().attribute.palette[index] = value & 0x3F;
     } else if (index == overscan_index) {
@@ -113,7 +114,7 @@ void set_palette_register(uint8_t index, uint8_t value) {
 }
 
 void set_overscan(uint8_t value) {
-    video().attribute.overscan = value;
+    if (is_ega_or_vga()) video().attribute.overscan = value;
 }
 
 bool cga_palette_interrupt(Registers& r) {

@@ -4,8 +4,8 @@
 #include "machine/bios/time_of_day.h"
 #include "machine/hardware/ports.h"
 #include "pgmrun/line/statement.h"
+#include "pgmrun/pc/speed.h"
 #include "pgmrun/statements/handlers.h"
-#include "pgmrun/statements/start_up.h"
 #include "pgmrun/values/value_model.h"
 #include "pgmrun/values/values.h"
 

@@ -23,6 +23,7 @@
 #include "pgmrun/pc/data_segment.h"
 #include "pgmrun/pc/dos_files.h"
 #include "pgmrun/pc/read_up_to.h"
+#include "pgmrun/pc/speed.h"
 #include "pgmrun/screen/keyboard.h"
 #include "pgmrun/screen/pen.h"
 #include "pgmrun/screen/screen.h"
@@ -38,17 +39,6 @@ constexpr uint16_t zero_size_paragraphs = 2112;
 constexpr uint16_t fallback_capacity = 8192;
 constexpr uint16_t fallback_bytes = 8224;
 
-// The countdown loops that time a DOS machine are not run here: the machine keeps real time,
-// and its loops are taken to run at an AT-class PC's pace. 50000 passes then take 4 ticks, so
-// the calibration gives 100 x (500 / 4) passes for a sound unit (one tick) and 35 x (500 / 4)
-// for a delay unit (0.35 tick).
-constexpr uint32_t passes_per_tick = 12500;
-constexpr uint16_t calibrated_sound = passes_per_tick;
-constexpr uint16_t calibrated_delay = passes_per_tick * 35 / 100;
-constexpr uint8_t pcjr_machine_id = 0xFD;
-constexpr uint16_t pcjr_sound = 500;
-constexpr uint16_t pcjr_delay = 700;
-constexpr double tick_ms = double(machine::ms_per_day) / machine::ticks_per_day;
 
 // Exit statuses of a run that cannot start, for the shell and scripts that call pgmrun.
 constexpr int status_cannot_start = 1;
@@ -140,20 +130,9 @@ void load_from_file(const char* name_argument) {
     }
 }
 
-void calibrate_speed() {
-    speed_constant_sound = calibrated_sound;
-    speed_constant_delay = calibrated_delay;
-    if (machine_id == pcjr_machine_id) {
-        speed_constant_sound = pcjr_sound;
-        speed_constant_delay = pcjr_delay;
-    }
-}
-
 }  // namespace
 
 uint8_t machine_id = 0;
-uint16_t speed_constant_sound = 0;
-uint16_t speed_constant_delay = 0;
 
 // NAME [SIZE] | SEGMENT OFFSET LENGTH
 CommandLine read_command_line(int argc, char** argv) {
@@ -202,7 +181,7 @@ void run_interpreter(int argc, char** argv) {
 
 void start_up() {
     machine_id = machine::read_byte(machine::rom::segment, machine::rom::machine_id);
-    calibrate_speed();
+    calibrate_speed(machine_id);
     program.next_line_offset = 0;
     program.end_of_program = false;
     jumps = JumpState{};
@@ -222,13 +201,6 @@ void start_up() {
     pen = PenState{};
     screen_readings = ScreenReadings{get_key_no_cursor, &screen.cursor_col, &screen.cursor_row,
                                      &pen.pen_x,        &pen.pen_y,         &screen.video_mode};
-}
-
-double sound_unit_ms() {
-    return speed_constant_sound * tick_ms / passes_per_tick;
-}
-double delay_unit_ms() {
-    return speed_constant_delay * tick_ms / passes_per_tick;
 }
 
 }  // namespace pgmrun

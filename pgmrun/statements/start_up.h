@@ -9,8 +9,6 @@ namespace pgmrun {
 inline constexpr const char* usage = "pgmrun [host options] NAME [SIZE]";
 
 extern uint8_t machine_id;
-extern uint16_t speed_constant_sound;  // passes of one S: duration unit
-extern uint16_t speed_constant_delay;  // passes of one screen-command delay unit
 
 void start_up();
 // Entry point after argument handling: the whole of start-up; never returns.
@@ -26,9 +24,5 @@ CommandLine read_command_line(int argc, char** argv);
 // Sets main_program_area and program_capacity: a DOS block, else a paragraph-aligned piece of
 // the near heap; false when neither can be had.
 bool allocate_program_area(uint16_t paragraphs);
-// Real-time lengths of one unit, derived from the constants' ratio to their calibrated values:
-// a sound unit is about one clock tick, a delay unit about a third of one.
-double sound_unit_ms();
-double delay_unit_ms();
 
 }  // namespace pgmrun

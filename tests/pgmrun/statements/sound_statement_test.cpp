@@ -12,7 +12,7 @@
 #include "pgmrun/line/statement.h"
 #include "pgmrun/pc/data_segment.h"
 #include "pgmrun/statements/handlers.h"
-#include "pgmrun/statements/start_up.h"
+#include "pgmrun/pc/speed.h"
 #include "pgmrun/values/values.h"
 
 #include "tests/pgmrun/started_interpreter.h"

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "pgmrun/pc/speed.h"
 #include "pgmrun/statements/start_up.h"
 #include "tests/pgmrun/interpreter_fixture.h"
 
