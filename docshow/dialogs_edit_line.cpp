@@ -15,19 +15,6 @@ namespace {
 
 constexpr uint8_t field_attr = 0x1F;  // white on blue
 
-namespace key {
-constexpr uint8_t backspace = 8;
-constexpr uint8_t enter = 13;
-constexpr uint8_t esc = 27;
-// Scan codes of keys without a character.
-constexpr uint8_t home = 71;
-constexpr uint8_t left = 75;
-constexpr uint8_t right = 77;
-constexpr uint8_t end = 79;
-constexpr uint8_t ins = 82;
-constexpr uint8_t del = 83;
-}  // namespace key
-
 struct EntryField {
     int first_column = 1;  // x0
     int row = 25;
@@ -71,36 +58,36 @@ void insert_character(EntryField& f, uint8_t ch) {
 void plain_key(EntryField& f, uint8_t key, const std::string& default_text) {
     if (is_entry_character(key)) {
         insert_character(f, key);
-    } else if (key == key::backspace) {
+    } else if (key == key_code::backspace) {
         if (f.idx > 1) {
             f.idx--;
             place_cursor(f);
             f.buffer.erase(size_t(f.idx - 1), 1);
             draw_field(f);
         }
-    } else if (key == key::esc) {
+    } else if (key == key_code::esc) {
         f.buffer = default_text;
     }
 }
 
 void extended_key(EntryField& f, uint8_t scan) {
     switch (scan) {
-        case key::left:
+        case key_code::left:
             if (f.idx > 1) f.idx--;
             break;
-        case key::right:
+        case key_code::right:
             if (f.idx < f.max_length && f.idx <= length(f)) f.idx++;
             break;
-        case key::del:
+        case key_code::del:
             if (f.idx <= length(f)) f.buffer.erase(size_t(f.idx - 1), 1);
             break;
-        case key::home:
+        case key_code::home:
             f.idx = 1;
             break;
-        case key::end:
+        case key_code::end:
             f.idx = length(f) < f.max_length ? length(f) + 1 : length(f);
             break;
-        case key::ins:
+        case key_code::ins:
             insert_mode = !insert_mode;
             return;
         default:
@@ -144,9 +131,9 @@ std::string edit_line(int column, int row, const std::string& default_text, int 
         } else {
             plain_key(f, key, default_text);
         }
-    } while (key != key::enter && key != key::esc);
+    } while (key != key_code::enter && key != key_code::esc);
 
-    entry_confirmed = key == key::enter;
+    entry_confirmed = key == key_code::enter;
     cursor_hidden();
     console_set_attr(colours.text_colour);
     return f.buffer;

@@ -20,7 +20,6 @@ PrintChoices print_choices;
 namespace {
 
 constexpr uint8_t prompt_attr = 0x1E;
-constexpr uint8_t esc_key = 27;
 constexpr uint8_t default_page_length = 66;
 constexpr int min_page_length = 13;
 constexpr int max_page_length = 199;
@@ -33,7 +32,7 @@ uint8_t read_choice(uint8_t first, uint8_t second) {
     for (;;) {
         uint8_t key = read_view_key();
         if (view.extended_key) continue;
-        if (key == esc_key) return 0;
+        if (key == key_code::esc) return 0;
         if (key >= 'a' && key <= 'z') key = uint8_t(key - 32);
         if (key == first || key == second) return key;
     }

@@ -15,7 +15,6 @@ PrintRun print_run;
 namespace {
 
 constexpr uint8_t form_feed = 12;
-constexpr uint8_t esc_key = 27;
 constexpr uint16_t header_line_ends = 6;
 constexpr uint16_t closing_line_count = 60;
 
@@ -87,7 +86,7 @@ void send_range(uint16_t from, uint16_t to) {
     for (uint32_t i = from; i <= to; i++) {
         if (console_key_waiting()) {
             const uint8_t key = read_view_key();
-            if (key == esc_key && !view.extended_key) {
+            if (key == key_code::esc && !view.extended_key) {
                 draw_status_line();
                 return;
             }

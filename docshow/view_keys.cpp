@@ -2,6 +2,7 @@
 #include "docshow/dialogs.h"
 #include "docshow/document.h"
 #include "docshow/find.h"
+#include "docshow/pc/console.h"
 #include "docshow/print.h"
 #include "docshow/view.h"
 
@@ -76,16 +77,16 @@ struct KeyBinding {
 // Extended keys and Space, by code after upper-casing: Ctrl-PgDn's 118 arrives as 86 and
 // Alt-1..Alt-3's 120..122 as 88..90.
 constexpr KeyBinding extended_keys[] = {
-    {32, line_down},
-    {80, line_down},
-    {72, line_up},
-    {81, page_down},
-    {73, page_up},
-    {71, go_home},
+    {' ', line_down},
+    {key_code::down, line_down},
+    {key_code::up, line_up},
+    {key_code::page_down, page_down},
+    {key_code::page_up, page_up},
+    {key_code::home, go_home},
     {132, go_home},
-    {79, go_end},
+    {key_code::end, go_end},
     {86, go_end},
-    {59, show_help},
+    {key_code::f1, show_help},
     {129, [] { jump_to_pick(0); }},
     {88, [] { jump_to_pick(1); }},
     {89, [] { jump_to_pick(2); }},
@@ -100,7 +101,7 @@ constexpr KeyBinding extended_keys[] = {
 
 // Keys with a character, by code after upper-casing.
 constexpr KeyBinding character_keys[] = {
-    {27, exit_viewer},
+    {key_code::esc, exit_viewer},
     {'1', [] { jump_by_menu_digit(view.last_key); }},
     {'2', [] { jump_by_menu_digit(view.last_key); }},
     {'3', [] { jump_by_menu_digit(view.last_key); }},

@@ -1,3 +1,4 @@
+// The speaker's sound on the host's sound device, through SDL2 loaded on first use.
 #include "host/audio.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// Starting the front-end that the host options ask for, and naming a printer that failed.
 #include "host/front_end.h"
 
 #include <cerrno>

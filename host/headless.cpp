@@ -1,3 +1,4 @@
+// The headless front-end: keys from a script, a virtual clock, and the dumps at the end.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>

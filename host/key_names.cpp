@@ -1,3 +1,4 @@
+// The names of the PC's keys and their key words, as key scripts and the README spell them.
 #include "host/key_names.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// Reading a key script into the keys it types and the waits between them.
 #include "host/key_script.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// The host options shared by both programs, their help text and their checking.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>

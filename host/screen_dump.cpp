@@ -1,3 +1,4 @@
+// The dumps written at the end of a run: the text page, its attributes, the sound.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

@@ -1,3 +1,5 @@
+// The terminal front-end (ncursesw): the screen shown, keys read, the terminal handed over and
+// restored.
 #include <curses.h>
 #include <langinfo.h>
 #include <signal.h>

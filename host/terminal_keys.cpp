@@ -1,3 +1,4 @@
+// The terminal's keys and escape sequences as PC key words.
 #include <curses.h>
 
 #include <cctype>
@@ -24,10 +25,10 @@ struct KeyMap {
     std::unordered_map<int, machine::KeyWord> alt_by_code;  // the same key after an Esc prefix
     machine::KeyWord alt_letter[26] = {};
     machine::KeyWord alt_digit[10] = {};
-    machine::KeyWord esc = 0x011B;
-    machine::KeyWord backspace = 0x0E08;
-    machine::KeyWord ctrl_h = 0x2308;
-    machine::KeyWord ctrl_j = 0x240A;
+    machine::KeyWord esc = machine::key_word::esc;
+    machine::KeyWord backspace = machine::key_word::backspace;
+    machine::KeyWord ctrl_h = machine::key_word::ctrl_h;
+    machine::KeyWord ctrl_j = machine::key_word::ctrl_j;
     int next_private_code = first_private_code;
 };
 

@@ -1,3 +1,4 @@
+// Drawing the displayed text page in the terminal, with its colours and cursor.
 #include <curses.h>
 
 #include <algorithm>

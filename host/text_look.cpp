@@ -1,3 +1,4 @@
+// The look of a text cell that both screen front-ends share: colours, blinking, the cursor lines.
 #include "host/text_look.h"
 
 namespace host {

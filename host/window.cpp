@@ -1,3 +1,4 @@
+// The window front-end (SDL2): the screen in a window of its own, keys, waits that sleep.
 #include "host/window.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The window's key events as PC key words.
 #include <string>
 
 #include "host/key_names.h"

@@ -1,3 +1,4 @@
+// Drawing the displayed text page in the window with the adapter's glyphs.
 #include <algorithm>
 #include <string_view>
 

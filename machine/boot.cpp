@@ -1,3 +1,4 @@
+// Power-on: memory cleared, interrupt vectors, data area and ROM written, every device reset.
 #include "machine/bios/bios_data.h"
 #include "machine/bios/fonts.h"
 #include "machine/bios/keyboard.h"

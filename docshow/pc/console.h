@@ -8,6 +8,25 @@
 
 namespace docshow {
 
+// Codes of console_read_key: a key's character, or after a 0 the scan code of a key without one.
+namespace key_code {
+constexpr uint8_t backspace = 8;
+constexpr uint8_t enter = 13;
+constexpr uint8_t esc = 27;
+// Scan codes.
+constexpr uint8_t f1 = 59;
+constexpr uint8_t home = 71;
+constexpr uint8_t up = 72;
+constexpr uint8_t page_up = 73;
+constexpr uint8_t left = 75;
+constexpr uint8_t right = 77;
+constexpr uint8_t end = 79;
+constexpr uint8_t down = 80;
+constexpr uint8_t page_down = 81;
+constexpr uint8_t ins = 82;
+constexpr uint8_t del = 83;
+}  // namespace key_code
+
 void console_text_mode3();  // clears, window = whole screen, attribute = start attribute
 uint8_t console_start_attr();
 void console_set_window(int left, int top, int right, int bottom);  // columns/rows from 1

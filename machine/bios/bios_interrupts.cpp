@@ -1,3 +1,4 @@
+// The BIOS interrupts 16h (keyboard), 17h (printer) and 1Ah (time of day) by registers.
 #include "machine/bios/bios_data.h"
 #include "machine/bios/keyboard.h"
 #include "machine/bios/registers.h"

@@ -1,3 +1,4 @@
+// The link to the front-end, and presenting the screen while a program computes.
 #include "machine/bios/host_link.h"
 
 #include <chrono>

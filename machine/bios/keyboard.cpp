@@ -1,3 +1,4 @@
+// The BIOS keyboard ring in the data area, its services and the break flag.
 #include "machine/bios/keyboard.h"
 
 #include <cstdint>
@@ -14,8 +15,6 @@ namespace {
 namespace bd = bios_data;
 
 constexpr uint8_t break_bit = 0x80;
-// Ctrl-C from any key that gives character 3 counts.
-constexpr uint8_t ctrl_c_char = 0x03;
 
 struct KeyboardState {
     bool break_pending = false;  // Ctrl-Break seen, not yet acted on by a DOS key check

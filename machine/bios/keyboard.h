@@ -7,7 +7,18 @@ namespace machine {
 
 // A key word: scan code in the high byte, character in the low byte (0 for keys without one).
 using KeyWord = uint16_t;
-constexpr KeyWord ctrl_c_key = 0x2E03;
+// Key words that several parts of the system name.
+namespace key_word {
+constexpr KeyWord enter = 0x1C0D;
+constexpr KeyWord esc = 0x011B;
+constexpr KeyWord tab = 0x0F09;
+constexpr KeyWord backspace = 0x0E08;
+constexpr KeyWord ctrl_c = 0x2E03;
+constexpr KeyWord ctrl_h = 0x2308;
+constexpr KeyWord ctrl_j = 0x240A;
+}  // namespace key_word
+// The character of Ctrl-C, which any key word with it counts as (DOS looks at the character).
+constexpr uint8_t ctrl_c_char = 0x03;
 
 void reset_keyboard();  // empty ring between 0040:001E and 0040:003E, pointers in the data area
 bool push_key(KeyWord key);  // front-ends store typed keys at the tail; false when the ring is full

@@ -1,3 +1,4 @@
+// The tick count at 0040:006C and the waits on the clock.
 #include "machine/bios/time_of_day.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// Interrupt 10h by registers, over the video services.
 #include "machine/bios/bios_data.h"
 #include "machine/bios/video.h"
 #include "machine/bios/video_modes.h"

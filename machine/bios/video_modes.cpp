@@ -1,3 +1,4 @@
+// The table of video modes and setting a mode: the data area, the registers, video memory.
 #include "machine/bios/video_modes.h"
 
 #include "machine/bios/bios_data.h"

@@ -1,3 +1,4 @@
+// The BIOS video services on text pages: cursor, scrolling, characters, the displayed view.
 #include <algorithm>
 
 #include "machine/bios/bios_data.h"

@@ -1,3 +1,5 @@
+// The x86 processor over libx86emu: memory, ports and the BIOS interrupts wired in, limits and
+// breaks.
 #include "machine/cpu/cpu.h"
 
 #include <setjmp.h>

@@ -1,3 +1,4 @@
+// Cutting REP string instructions into slices that the instruction limit and Ctrl-C can stop.
 #include "machine/cpu/rep_slice.h"
 
 #include "machine/hardware/memory.h"

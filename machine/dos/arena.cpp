@@ -1,3 +1,4 @@
+// The DOS memory arena: memory control blocks, first-fit allocation, merging of free blocks.
 #include "machine/dos/arena.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Running a command line through the command interpreter, with the terminal handed over.
 #include "machine/dos/command_line.h"
 
 #include <signal.h>

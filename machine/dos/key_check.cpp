@@ -1,18 +1,10 @@
+// The DOS key check, where Ctrl-C and Ctrl-Break break the program.
 #include "machine/dos/key_check.h"
-
-#include <cstdint>
 
 #include "machine/bios/keyboard.h"
 #include "machine/dos/process.h"
 
 namespace machine {
-
-namespace {
-
-// DOS looks at the character only, so Ctrl-C from any key that gives character 3 counts.
-constexpr uint8_t ctrl_c_char = 0x03;
-
-}  // namespace
 
 bool dos_key_check() {
     bool available = key_available();

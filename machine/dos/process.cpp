@@ -1,3 +1,4 @@
+// The program's standard output, kept while the front-end owns the terminal, and its end.
 #include "machine/dos/process.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The machine clock: host or virtual time, the date, and the throttle of host clock reads.
 #include "machine/hardware/clock.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// The 1 MiB address space: clearing and the far copies that wrap as the PC's addresses do.
 #include "machine/hardware/memory.h"
 
 #include <sys/mman.h>

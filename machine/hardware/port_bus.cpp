@@ -1,3 +1,4 @@
+// The I/O port bus: a handler pair for each port, open bus for the others.
 #include <array>
 #include <cstddef>
 #include <cstdlib>

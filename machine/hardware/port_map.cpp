@@ -1,3 +1,4 @@
+// The port map: every device's handlers registered on their ports, in one place.
 #include "machine/hardware/ports.h"
 #include "machine/hardware/printer.h"
 #include "machine/hardware/serial.h"

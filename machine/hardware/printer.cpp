@@ -1,3 +1,4 @@
+// The parallel port LPT1 and its printer, a host file that output is appended to.
 #include "machine/hardware/printer.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// COM1 with nothing attached.
 #include "machine/hardware/serial.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Timer channel 2 and port 61h, and the record of the tones they give the speaker.
 #include "machine/hardware/speaker.h"
 
 #include "machine/hardware/clock.h"

@@ -1,3 +1,4 @@
+// The speaker's record as samples, and as a WAV file.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

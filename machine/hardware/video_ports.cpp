@@ -1,3 +1,4 @@
+// The video adapter's register blocks on their ports: CRT controller, mode control, status.
 #include "machine/hardware/video_adapter.h"
 
 namespace machine {

@@ -1,3 +1,4 @@
+// Writing to host files without being ended by the kernel's signals.
 #include "machine/hardware/write_fully.h"
 
 #include <signal.h>

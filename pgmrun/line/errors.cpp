@@ -1,3 +1,4 @@
+// Error reports and the label prompt: the message recorded, the screen asked to show it.
 #include "pgmrun/line/errors.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The settings of P: that other statements read.
 #include "pgmrun/line/options.h"
 
 namespace pgmrun {

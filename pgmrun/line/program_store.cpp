@@ -1,3 +1,4 @@
+// The program store: loading program files, finding them on PIPATH, fetching lines.
 #include "pgmrun/line/program_store.h"
 
 #include <fcntl.h>
@@ -160,9 +161,9 @@ uint16_t read_decimal(const char* text) {
     return value;
 }
 
-uint16_t far_text_length(uint16_t segment) {
+uint16_t far_text_length(uint16_t segment, uint16_t max_length) {
     uint16_t length = 0;
-    while (length < 0xFFFF && machine::read_byte(segment, length) != 0)
+    while (length < max_length && machine::read_byte(segment, length) != 0)
         ++length;
     return length;
 }

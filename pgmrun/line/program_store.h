@@ -32,7 +32,8 @@ uint16_t load_program_file(uint16_t segment, const std::string& name, Unscramble
 // name itself.
 std::string find_on_path(const std::string& name, const char* variable_name);
 uint16_t read_decimal(const char* text);
-uint16_t far_text_length(uint16_t segment);
+// Bytes of the text at offset 0 of `segment` before its first zero, at most `max_length`.
+uint16_t far_text_length(uint16_t segment, uint16_t max_length);
 
 void fetch_line();
 

@@ -1,3 +1,4 @@
+// The statement line's scan pointer and the state kept from statement to statement.
 #include "pgmrun/line/statement.h"
 
 namespace pgmrun {

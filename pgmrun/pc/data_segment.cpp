@@ -1,3 +1,4 @@
+// The interpreter's data segment: its DOS block and the near heap in it.
 #include "pgmrun/pc/data_segment.h"
 
 #include "machine/dos/arena.h"

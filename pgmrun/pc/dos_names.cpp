@@ -1,3 +1,4 @@
+// DOS file names resolved on the host's file system, letter case ignored.
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>

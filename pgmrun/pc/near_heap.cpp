@@ -1,3 +1,4 @@
+// The near heap: size headers in PC memory, first fit, merging of free neighbours.
 #include "pgmrun/pc/near_heap.h"
 
 #include "machine/hardware/memory.h"

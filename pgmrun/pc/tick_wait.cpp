@@ -1,3 +1,4 @@
+// Waits measured in BIOS clock ticks.
 #include "pgmrun/pc/tick_wait.h"
 
 #include "machine/bios/time_of_day.h"

@@ -1,3 +1,4 @@
+// The interpreter's key reading: the cursor shown, the translation table, the DOS key check.
 #include <cstdio>
 
 #include "machine/bios/keyboard.h"

@@ -1,3 +1,5 @@
+// The character output engine: characters and control codes in the window, scrolling, the printer
+// echo.
 #include "machine/bios/host_link.h"
 #include "machine/bios/video.h"
 #include "machine/hardware/printer.h"

@@ -1,3 +1,4 @@
+// The interpreter's screen state and its start-up defaults.
 #include "machine/bios/bios_data.h"
 #include "machine/bios/video.h"
 #include "machine/hardware/memory.h"

@@ -1,3 +1,4 @@
+// Start-up: the command line, the program area and the program loaded, the interpreter's state set.
 #include "pgmrun/statements/start_up.h"
 
 #include <strings.h>
@@ -71,12 +72,7 @@ void load_in_memory(char** argv) {
     receive_handed_over_text(segment, offset, length);
     if (length < program.program_capacity) {
         machine::copy_far(program.main_program_area, 0, segment, offset, length);
-        uint16_t text_length = 0;
-        while (text_length < length &&
-               machine::read_byte(program.main_program_area, text_length) != 0) {
-            ++text_length;
-        }
-        program.program_length = text_length;
+        program.program_length = far_text_length(program.main_program_area, length);
     } else {
         program.program_length = length;
     }

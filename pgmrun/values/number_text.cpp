@@ -1,3 +1,4 @@
+// Numbers as text and text as numbers, digit for digit as the PC's C library gives them.
 #include "pgmrun/values/number_text.h"
 
 #include <charconv>

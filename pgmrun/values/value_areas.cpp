@@ -61,13 +61,6 @@ void set_attempt_count(float value) {
     set_near_float(slot_offset(0), value);
 }
 
-uint16_t scratch_take(uint16_t bytes) {
-    if (bytes > scratch_room()) return 0;
-    uint16_t at = values.scratch_ptr;
-    values.scratch_ptr = uint16_t(values.scratch_ptr + bytes);
-    return at;
-}
-
 void set_record(uint16_t record, uint8_t type, uint16_t value, uint16_t data, uint16_t size) {
     set_near_byte(record + record_field::var_type, type);
     set_near_word(record + record_field::value, value);

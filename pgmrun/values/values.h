@@ -57,9 +57,6 @@ bool parse_subscript();
 bool eval_expr();
 int16_t eval_int();
 void assign_value();
-// Scratch space: near offset of `bytes` free bytes, advanced past them; 0 when it does not fit
-// (nothing is reported).
-uint16_t scratch_take(uint16_t bytes);
 
 void clear_variables();
 

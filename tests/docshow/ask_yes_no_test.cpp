@@ -1,3 +1,4 @@
+// The viewer's yes-or-no question and its timed messages.
 #include <gtest/gtest.h>
 
 #include "dialog_test_support.h"

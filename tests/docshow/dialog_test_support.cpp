@@ -1,3 +1,4 @@
+// The viewer's dialogs driven with scripted keys on a booted machine.
 #include "dialog_test_support.h"
 
 #include <cstring>

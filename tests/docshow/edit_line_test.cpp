@@ -1,3 +1,4 @@
+// The viewer's text entry field: editing keys, insert mode, its look.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// The viewer's find and find-again, and where the page is placed.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// The viewer's messages in row 25.
 #include <gtest/gtest.h>
 
 #include <algorithm>

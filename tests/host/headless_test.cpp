@@ -1,3 +1,4 @@
+// The headless front-end: the virtual clock, when scripted keys are typed, the end of the script.
 #include <gtest/gtest.h>
 
 #include <cstdio>

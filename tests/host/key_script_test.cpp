@@ -1,3 +1,4 @@
+// Key scripts and the table of key names.
 #include <gtest/gtest.h>
 
 #include <filesystem>

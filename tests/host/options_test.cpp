@@ -1,3 +1,4 @@
+// The host options: parsing, defaults, errors and the help text.
 #include <gtest/gtest.h>
 
 #include <unistd.h>

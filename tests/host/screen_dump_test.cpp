@@ -1,3 +1,4 @@
+// The screen dumps: text rows, 40 columns, other pages, graphics modes.
 #include <gtest/gtest.h>
 
 #include <string>

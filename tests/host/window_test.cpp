@@ -1,3 +1,4 @@
+// The window front-end's drawing of text cells, rendered without a display.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Power-on of the virtual PC.
 #include <gtest/gtest.h>
 
 #include "machine/bios/bios_data.h"

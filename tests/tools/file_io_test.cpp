@@ -1,3 +1,4 @@
+// The tools' file reading and replacing.
 #include "tools/common/file_io.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The scrambling codec and the scrambler tool.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Reading and replacing files for the tools, with errors that name the file and the reason.
 #include "tools/common/file_io.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Scrambling or unscrambling one program file into another.
 #include "tools/pgmscramble/convert_file.h"
 
 #include <sys/stat.h>

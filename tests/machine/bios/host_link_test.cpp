@@ -1,3 +1,4 @@
+// Presenting the screen while a program computes.
 #include <gtest/gtest.h>
 
 #include <chrono>

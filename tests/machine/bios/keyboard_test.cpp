@@ -1,3 +1,4 @@
+// The BIOS keyboard ring and interrupt 16h.
 #include <gtest/gtest.h>
 
 #include <vector>

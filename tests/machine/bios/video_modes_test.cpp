@@ -1,3 +1,4 @@
+// Setting video modes on each adapter.
 #include <gtest/gtest.h>
 
 #include "machine/bios/bios_data.h"

@@ -1,3 +1,4 @@
+// The BIOS video services on text pages.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Machine code on the emulated processor: memory, ports, interrupts, limits and breaks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,7 +27,7 @@ int polls_before_ctrl_c = 0;
 void type_ctrl_c_later(bool) {
     if (--polls_before_ctrl_c == 0) {
         push_key(0x1E61);
-        push_key(ctrl_c_key);
+        push_key(key_word::ctrl_c);
     }
 }
 

@@ -1,3 +1,4 @@
+// The DOS memory arena.
 #include <gtest/gtest.h>
 
 #include "machine/bios/bios_data.h"

@@ -1,3 +1,4 @@
+// The DOS key check and its break.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,14 +48,14 @@ TEST_F(KeyCheckTest, OrdinaryKeysPass) {
 TEST_F(KeyCheckTest, CtrlCAtTheHeadIsTakenAndBreaks) {
     push_key(0x1E61);
     read_key();
-    push_key(ctrl_c_key);
+    push_key(key_word::ctrl_c);
     EXPECT_EQ(breaking_check(), "^C\n");
     EXPECT_FALSE(ring_has_key());
 }
 
 TEST_F(KeyCheckTest, CtrlCBehindAnotherKeyWaitsItsTurn) {
     push_key(0x1E61);
-    push_key(ctrl_c_key);
+    push_key(key_word::ctrl_c);
     EXPECT_TRUE(dos_key_check());
     EXPECT_EQ(read_key(), 0x1E61);
     EXPECT_EQ(breaking_check(), "^C\n");

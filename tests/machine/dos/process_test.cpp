@@ -1,3 +1,4 @@
+// The program's standard output and the end of the process.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// The machine clock, the tick count and the time-of-day interrupt.
 #include <gtest/gtest.h>
 
 #include "machine/bios/bios_data.h"

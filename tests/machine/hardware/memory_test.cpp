@@ -1,3 +1,4 @@
+// The address space: wrapping, far copies, the ROM patterns.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The parallel port, the printer status and interrupt 17h.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>

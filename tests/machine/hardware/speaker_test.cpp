@@ -1,3 +1,4 @@
+// Timer channel 2, port 61h and the speaker's record.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// The video adapter's ports and probes on each adapter.
 #include <gtest/gtest.h>
 
 #include "machine/bios/bios_data.h"

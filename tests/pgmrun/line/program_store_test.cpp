@@ -1,3 +1,4 @@
+// Loading program files, plain and scrambled, and fetching their lines.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -98,7 +99,8 @@ TEST(ReadDecimalTest, LeadingDigitsOnly) {
 
 TEST_F(FetchLineTest, FarTextLengthStopsAtTheFirstZero) {
     set_program(std::string("abc\0def", 7));
-    EXPECT_EQ(far_text_length(program.program_segment), 3);
+    EXPECT_EQ(far_text_length(program.program_segment, 7), 3);
+    EXPECT_EQ(far_text_length(program.program_segment, 2), 2);
 }
 
 // Files in a scratch directory that is the current directory during the test.

@@ -1,3 +1,4 @@
+// The near heap of the data segment.
 #include <gtest/gtest.h>
 
 #include "machine/hardware/memory.h"

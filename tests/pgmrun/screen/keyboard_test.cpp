@@ -1,3 +1,4 @@
+// The interpreter's key reading.
 #include <gtest/gtest.h>
 
 #include "machine/bios/keyboard.h"
@@ -44,7 +45,7 @@ TEST_F(KeyboardTest, TranslationTableUnlessTheStatementHasX) {
 }
 
 TEST_F(KeyboardTest, CtrlCWritesItsKeyWordToStandardOutput) {
-    machine::push_key(machine::ctrl_c_key);
+    machine::push_key(machine::key_word::ctrl_c);
     testing::internal::CaptureStdout();
     EXPECT_EQ(get_key(), 3);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "2e03,");

@@ -1,3 +1,4 @@
+// The character output engine.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Start-up: the program area, the speed units, the defaults.
 #include <gtest/gtest.h>
 
 #include <vector>
