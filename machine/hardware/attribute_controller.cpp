@@ -1,3 +1,4 @@
+// The EGA/VGA attribute controller's registers on their ports.
 #include "machine/hardware/attribute_controller.h"
 
 #include "machine/hardware/video_adapter.h"

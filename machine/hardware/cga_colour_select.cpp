@@ -1,3 +1,4 @@
+// The CGA colour select register on its port.
 #include "machine/hardware/cga_colour_select.h"
 
 #include "machine/hardware/video_adapter.h"

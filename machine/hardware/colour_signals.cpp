@@ -1,3 +1,4 @@
+// The colours that the adapter's colour values show as on the monitor the mode drives.
 #include "machine/hardware/colour_signals.h"
 
 namespace machine {

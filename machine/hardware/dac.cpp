@@ -1,3 +1,4 @@
+// The VGA's DAC: its colour table and the ports that read and write it.
 #include "machine/hardware/dac.h"
 
 #include "machine/hardware/video_adapter.h"

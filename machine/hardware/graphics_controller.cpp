@@ -1,3 +1,4 @@
+// The EGA/VGA graphics controller's registers on their ports.
 #include "machine/hardware/graphics_controller.h"
 
 #include "machine/hardware/video_adapter.h"

@@ -1,3 +1,4 @@
+// The four planes of the planar modes, read and written through the graphics controller.
 #include "machine/hardware/planar_memory.h"
 
 #include "machine/hardware/memory.h"

@@ -1,3 +1,4 @@
+// The EGA/VGA sequencer's registers on their ports.
 #include "machine/hardware/sequencer.h"
 
 #include "machine/hardware/video_adapter.h"

@@ -1,3 +1,4 @@
+// The speed constants and the real time of their units.
 #include "pgmrun/pc/speed.h"
 
 #include "machine/hardware/clock.h"

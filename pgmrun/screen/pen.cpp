@@ -1,3 +1,4 @@
+// The one graphics pen of G:.
 #include "pgmrun/screen/pen.h"
 
 namespace pgmrun {

@@ -1,3 +1,4 @@
+// The table of screen commands by letter, and what each one does.
 #include "pgmrun/screen/screen_commands.h"
 
 #include "pgmrun/screen/screen.h"

@@ -1,12 +1,13 @@
+// The planes of the planar modes and the graphics controller's read and write modes.
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "boot_fixture.h"
-#include "machine/hardware/planar_memory.h"
-#include "machine/hardware/memory.h"
-#include "machine/hardware/ports.h"
 #include "machine/bios/video.h"
+#include "machine/hardware/memory.h"
+#include "machine/hardware/planar_memory.h"
+#include "machine/hardware/ports.h"
+#include "tests/machine/boot_fixture.h"
 
 using namespace machine;
 

@@ -1,12 +1,13 @@
+// The displayed picture of the graphics modes, as the adapter's registers and memory give it.
 #include <gtest/gtest.h>
 
-#include "boot_fixture.h"
 #include "machine/bios/graphics_services.h"
-#include "machine/hardware/video_output.h"
-#include "machine/hardware/memory.h"
-#include "machine/hardware/ports.h"
 #include "machine/bios/registers.h"
 #include "machine/bios/video.h"
+#include "machine/hardware/memory.h"
+#include "machine/hardware/ports.h"
+#include "machine/hardware/video_output.h"
+#include "tests/machine/boot_fixture.h"
 
 using namespace machine;
 

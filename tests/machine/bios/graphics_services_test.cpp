@@ -1,12 +1,13 @@
+// The BIOS video services in the graphics modes: dots, characters, scrolling, teletype.
 #include <gtest/gtest.h>
 
-#include "boot_fixture.h"
-#include "machine/bios/graphics_services.h"
 #include "machine/bios/fonts.h"
-#include "machine/hardware/planar_memory.h"
-#include "machine/hardware/memory.h"
+#include "machine/bios/graphics_services.h"
 #include "machine/bios/registers.h"
 #include "machine/bios/video.h"
+#include "machine/hardware/memory.h"
+#include "machine/hardware/planar_memory.h"
+#include "tests/machine/boot_fixture.h"
 
 using namespace machine;
 
