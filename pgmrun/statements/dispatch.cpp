@@ -34,4 +34,22 @@ StatementHandler statement_table[26] = {
     nullptr,              // z
 };
 
+namespace {
+
+// Looked at before the letters' table, in order.
+constexpr ModifiedStatement modified_statements[] = {
+    {'t', &StatementModifiers::s_flag, screen_commands},  // TS:
+};
+
+}  // namespace
+
+StatementHandler handler_for(const Statement& statement) {
+    for (const ModifiedStatement& form : modified_statements) {
+        if (form.letter == statement.letter && statement.modifiers.*form.modifier)
+            return form.handler;
+    }
+    const uint8_t letter = statement.letter;
+    return letter >= 'a' && letter <= 'z' ? statement_table[letter - 'a'] : nullptr;
+}
+
 }  // namespace pgmrun

@@ -1,6 +1,9 @@
 // The statement handlers, the dispatch table that names them by letter and the statement loop.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "pgmrun/line/statement.h"
 
 namespace pgmrun {
@@ -9,6 +12,60 @@ namespace pgmrun {
 using StatementHandler = void (*)(const Statement& statement);
 // The dispatch table, indexed by the lower-case statement letter; null entries are no statement.
 extern StatementHandler statement_table[26];
+
+// A statement letter that one of its modifiers makes another statement (T: with s, the screen
+// commands); a null handler is a form that is not built, reported like a letter without one.
+struct ModifiedStatement {
+    uint8_t letter = 0;
+    bool StatementModifiers::*modifier = nullptr;
+    StatementHandler handler = nullptr;
+};
+// The handler that runs the statement, by its letter and modifiers; null when there is none.
+StatementHandler handler_for(const Statement& statement);
+
+// What a letter between the statement letter and the colon does: a modifier, a condition, an
+// attempt digit, or (end) no such letter, where the letters stop.
+enum class HeadLetter : uint8_t {
+    end,
+    // Modifiers, kept in the record: x, j, h, s, p, v.
+    x,
+    j,
+    h,
+    s,
+    p,
+    v,
+    // The direction of the file statements (i, o), kept from statement to statement.
+    in,
+    out,
+    ignored,  // r
+    // Conditions: y, n, c, e and a digit (the attempt).
+    on_match,
+    on_no_match,
+    on_condition,
+    on_error,
+    attempt,
+};
+// Indexed by the character, either case.
+inline constexpr std::array<HeadLetter, 256> head_letters = [] {
+    std::array<HeadLetter, 256> table{};
+    constexpr struct {
+        char letter;
+        HeadLetter role;
+    } letters[] = {{'x', HeadLetter::x},           {'j', HeadLetter::j},
+                   {'h', HeadLetter::h},           {'s', HeadLetter::s},
+                   {'p', HeadLetter::p},           {'v', HeadLetter::v},
+                   {'i', HeadLetter::in},          {'o', HeadLetter::out},
+                   {'r', HeadLetter::ignored},     {'y', HeadLetter::on_match},
+                   {'n', HeadLetter::on_no_match}, {'c', HeadLetter::on_condition},
+                   {'e', HeadLetter::on_error}};
+    for (const auto& l : letters) {
+        table[uint8_t(l.letter)] = l.role;
+        table[uint8_t(l.letter - 'a' + 'A')] = l.role;
+    }
+    for (char digit = '0'; digit <= '9'; ++digit)
+        table[uint8_t(digit)] = HeadLetter::attempt;
+    return table;
+}();
 
 void accept_statement(const Statement& statement);     // A:
 void compute_statement(const Statement& statement);    // C:

@@ -30,53 +30,52 @@ bool read_modifiers(Statement& statement) {
     StatementCondition& c = statement.condition;
     for (;; ++scan) {
         uint8_t letter = scan_char();
-        switch (to_lower(letter)) {
-            case 'x':
+        switch (head_letters[letter]) {
+            case HeadLetter::x:
                 m.x_flag = true;
                 break;
-            case 'j':
+            case HeadLetter::j:
                 m.j_flag = true;
                 break;
-            case 'h':
+            case HeadLetter::h:
                 m.hold_flag = true;
                 break;
-            case 's':
+            case HeadLetter::s:
                 m.s_flag = true;
                 break;
-            case 'p':
+            case HeadLetter::p:
                 m.p_flag = true;
                 break;
-            case 'v':
+            case HeadLetter::v:
                 m.v_flag = true;
                 break;
-            case 'i':
-            case 'o':
+            case HeadLetter::in:
+            case HeadLetter::out:
                 file_direction = to_lower(letter);
                 break;
-            case 'r':
+            case HeadLetter::ignored:
                 break;
-            case 'y':
+            case HeadLetter::on_match:
                 c.on_match = true;
                 if (!conditions.match_flag) return false;
                 break;
-            case 'n':
+            case HeadLetter::on_no_match:
                 c.on_no_match = true;
                 if (conditions.match_flag) return false;
                 break;
-            case 'c':
+            case HeadLetter::on_condition:
                 c.on_condition = true;
                 if (!conditions.condition_flag) return false;
                 break;
-            case 'e':
+            case HeadLetter::on_error:
                 c.on_error = true;
                 if (!conditions.error_flag) return false;
                 break;
-            default:
-                if (letter >= '0' && letter <= '9') {
-                    c.attempts = uint16_t(c.attempts | 1u << (letter - '0'));
-                    if (!digit_condition_holds(letter)) return false;
-                    break;
-                }
+            case HeadLetter::attempt:
+                c.attempts = uint16_t(c.attempts | 1u << (letter - '0'));
+                if (!digit_condition_holds(letter)) return false;
+                break;
+            case HeadLetter::end:
                 return true;
         }
     }
@@ -170,9 +169,7 @@ void run_line(Statement& statement) {
             jumps.scan_limit = limit_before_line;
             continue;
         }
-        const uint8_t letter = statement.letter;
-        StatementHandler handler =
-            (letter >= 'a' && letter <= 'z') ? statement_table[letter - 'a'] : nullptr;
+        StatementHandler handler = handler_for(statement);
         if (handler == nullptr) {
             report_error(message::op_code);
         } else {

@@ -76,10 +76,6 @@ void type_sequence(uint8_t introducer) {
 // T: the text after the colon, leading blanks included.
 void type_statement(const Statement& statement) {
     scan = statement.operand;
-    if (statement.modifiers.s_flag) {
-        screen_commands(statement);
-        return;
-    }
     if (statement.modifiers.x_flag) put_char(12);
     conditions.continuation_flag = true;
     for (uint8_t c = scan_char(); c != 0; c = scan_char()) {
