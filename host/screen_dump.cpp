@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/front_end.h"
-#include "machine/bios/fonts.h"
+#include "machine/bios/cp437_text.h"
 #include "machine/dos/process.h"
 #include "machine/hardware/memory.h"
 #include "machine/hardware/speaker.h"
@@ -19,24 +19,6 @@ namespace {
 uint8_t cell_byte(const machine::TextView& view, int row, int column, int which) {
     uint32_t offset = view.start_offset + (uint32_t(row) * view.columns + uint32_t(column)) * 2;
     return machine::read_byte(view.segment, uint16_t(offset + uint32_t(which)));
-}
-
-void append_utf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += char(code);
-    } else if (code < 0x800) {
-        out += char(0xC0 | (code >> 6));
-        out += char(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += char(0xE0 | (code >> 12));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    } else {
-        out += char(0xF0 | (code >> 18));
-        out += char(0x80 | ((code >> 12) & 0x3F));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    }
 }
 
 constexpr const char* graphics_notice = "(graphics mode: no text page to show)\n";
@@ -63,7 +45,7 @@ std::string screen_text_dump(const machine::TextView& view) {
         }
         for (int column = 0; column < used; ++column) {
             uint8_t ch = cell_byte(view, row, column, 0);
-            append_utf8(out, ch == 0 ? U' ' : machine::cp437_unicode[ch]);
+            machine::append_utf8(out, ch == 0 ? U' ' : machine::cp437_unicode[ch]);
         }
         out += '\n';
     }

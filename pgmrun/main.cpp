@@ -6,6 +6,7 @@
 #include "machine/dos/key_check.h"
 #include "machine/dos/process.h"
 #include "pgmrun/line/program_store.h"
+#include "pgmrun/statements/check_program.h"
 #include "pgmrun/statements/handlers.h"
 #include "pgmrun/statements/start_up.h"
 
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
         "may instead give SEGMENT OFFSET LENGTH and write the program text to standard input.",
         {{"--plain", "read the program file as plain text"},
          {"--scrambled", "read the program file as scrambled"},
-         {"--no-commands", "refuse to run DOS commands (V: with modifier x)"}},
+         {"--no-commands", "refuse to run DOS commands (V: with modifier x)"},
+         {"--check", "read the programs NAME... and list their faults"}},
     };
     host::HostOptions options;
     std::vector<std::string> arguments = host::parse_host_options(argc, argv, info, options);
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
         pgmrun::scramble_choice = pgmrun::ScrambleChoice::force_scrambled;
     }
     pgmrun::commands_refused = host::has_flag(options, "--no-commands");
+    if (host::has_flag(options, "--check")) return pgmrun::check_programs(arguments);
     host::start_front_end(options);
     std::vector<char*> program_argv;
     program_argv.push_back(argv[0]);

@@ -20,8 +20,6 @@ namespace pgmrun {
 
 namespace {
 
-constexpr uint16_t line_copy_bytes = 258;  // a line has at most this many characters
-
 bool should_unscramble(const std::vector<uint8_t>& bytes, size_t count) {
     switch (scramble_choice) {
         case ScrambleChoice::force_plain:
@@ -88,7 +86,7 @@ uint16_t copy_line(uint8_t* line, const uint8_t* text, uint16_t count) {
 void end_line_copy(uint8_t* line, uint16_t length) {
     line[length] = 0;
     line[length + 1] = 0;
-    line[line_copy_bytes] = 0;
+    line[line_chars_max] = 0;
 }
 
 // The line at an offset where the program wraps round its segment or the 1 MiB: byte by byte.
@@ -97,7 +95,7 @@ void fetch_wrapped_line(uint8_t* line, uint16_t available) {
     auto byte_at = [&](uint16_t i) {
         return machine::read_byte(p.program_segment, uint16_t(p.line_offset + i));
     };
-    uint16_t limit = std::min(line_copy_bytes, available);
+    uint16_t limit = std::min(line_chars_max, available);
     uint16_t length = 0;
     while (length < limit && byte_at(length) >= 0x20)
         ++length;
@@ -116,20 +114,28 @@ void fetch_wrapped_line(uint8_t* line, uint16_t available) {
 ProgramStore program;
 ScrambleChoice scramble_choice = ScrambleChoice::by_content;
 
-uint16_t load_program_file(uint16_t segment, const std::string& name, Unscramble unscramble,
-                           uint16_t max_bytes) {
-    if (name.empty()) return 0;
+std::vector<uint8_t> read_program_file(const std::string& name, Unscramble unscramble,
+                                       uint16_t max_bytes) {
+    std::vector<uint8_t> bytes;
+    if (name.empty()) return bytes;
     int fd = ::open(resolve_dos_path(name).c_str(), O_RDONLY);
-    if (fd < 0) return 0;
-    std::vector<uint8_t> bytes(max_bytes);
+    if (fd < 0) return bytes;
+    bytes.resize(max_bytes);
     size_t count = read_up_to(fd, bytes.data(), bytes.size());
     ::close(fd);
-    if (count == 0) return 0;  // an empty file holds no program
+    bytes.resize(count);
     if (unscramble == Unscramble::yes && count >= 2 && should_unscramble(bytes, count)) {
         pgmrun::unscramble(bytes.data(), count);
     }
-    machine::copy_to_far(segment, 0, bytes.data(), uint32_t(count));
-    return uint16_t(count);
+    return bytes;
+}
+
+uint16_t load_program_file(uint16_t segment, const std::string& name, Unscramble unscramble,
+                           uint16_t max_bytes) {
+    std::vector<uint8_t> bytes = read_program_file(name, unscramble, max_bytes);
+    if (bytes.empty()) return 0;
+    machine::copy_to_far(segment, 0, bytes.data(), uint32_t(bytes.size()));
+    return uint16_t(bytes.size());
 }
 
 // The variable's value: directory {';' directory}
@@ -183,7 +189,7 @@ void fetch_line() {
         fetch_wrapped_line(line, available);
         return;
     }
-    uint16_t limit = std::min(line_copy_bytes, available);
+    uint16_t limit = std::min(line_chars_max, available);
     // Only the line itself is copied: what lies behind its end is never read.
     uint16_t length = copy_line(line, text, limit);
     end_line_copy(line, length);

@@ -3,15 +3,18 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pgmrun {
+
+inline constexpr uint16_t line_chars_max = 258;  // a line has at most this many characters
 
 struct ProgramStore {
     uint16_t main_program_area = 0;  // segment of the block allocated at start-up
     uint16_t program_segment = 0;    // segment of the program being run
     uint16_t program_capacity = 0;   // largest program in bytes
     uint16_t program_length = 0;
-    uint16_t line_offset = 0;        // offset of the line now in the line buffer
+    uint16_t line_offset = 0;  // offset of the line now in the line buffer
     uint16_t next_line_offset = 0;
     bool end_of_program = false;
 };
@@ -23,9 +26,12 @@ enum class Unscramble { no, yes };
 enum class ScrambleChoice { by_content, force_plain, force_scrambled };
 extern ScrambleChoice scramble_choice;  // --plain / --scrambled
 
-// Reads up to max_bytes of the file into offset 0 of `segment` and unscrambles it when asked
-// (subject to scramble_choice); 0 when the file cannot be opened or is empty. The name is a DOS
-// name: case-insensitive, backslashes as separators.
+// Reads up to max_bytes of the file and unscrambles it when asked (subject to scramble_choice);
+// empty when the file cannot be opened or is empty. The name is a DOS name: case-insensitive,
+// backslashes as separators.
+std::vector<uint8_t> read_program_file(const std::string& name, Unscramble unscramble,
+                                       uint16_t max_bytes);
+// The same into offset 0 of `segment`: the number of bytes, 0 when there are none.
 uint16_t load_program_file(uint16_t segment, const std::string& name, Unscramble unscramble,
                            uint16_t max_bytes);
 // The name itself when it exists, else the first PIPATH-style candidate that exists, else the

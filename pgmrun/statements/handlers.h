@@ -45,6 +45,31 @@ enum class HeadLetter : uint8_t {
     on_error,
     attempt,
 };
+// Sets the modifier of a letter's role in the record; false for a role that is no modifier.
+inline bool set_modifier(StatementModifiers& m, HeadLetter role) {
+    switch (role) {
+        case HeadLetter::x:
+            m.x_flag = true;
+            return true;
+        case HeadLetter::j:
+            m.j_flag = true;
+            return true;
+        case HeadLetter::h:
+            m.hold_flag = true;
+            return true;
+        case HeadLetter::s:
+            m.s_flag = true;
+            return true;
+        case HeadLetter::p:
+            m.p_flag = true;
+            return true;
+        case HeadLetter::v:
+            m.v_flag = true;
+            return true;
+        default:
+            return false;
+    }
+}
 // Indexed by the character, either case.
 inline constexpr std::array<HeadLetter, 256> head_letters = [] {
     std::array<HeadLetter, 256> table{};

@@ -30,25 +30,9 @@ bool read_modifiers(Statement& statement) {
     StatementCondition& c = statement.condition;
     for (;; ++scan) {
         uint8_t letter = scan_char();
-        switch (head_letters[letter]) {
-            case HeadLetter::x:
-                m.x_flag = true;
-                break;
-            case HeadLetter::j:
-                m.j_flag = true;
-                break;
-            case HeadLetter::h:
-                m.hold_flag = true;
-                break;
-            case HeadLetter::s:
-                m.s_flag = true;
-                break;
-            case HeadLetter::p:
-                m.p_flag = true;
-                break;
-            case HeadLetter::v:
-                m.v_flag = true;
-                break;
+        const HeadLetter role = head_letters[letter];
+        if (set_modifier(m, role)) continue;
+        switch (role) {
             case HeadLetter::in:
             case HeadLetter::out:
                 file_direction = to_lower(letter);
@@ -77,6 +61,8 @@ bool read_modifiers(Statement& statement) {
                 break;
             case HeadLetter::end:
                 return true;
+            default:
+                break;
         }
     }
 }

@@ -85,24 +85,6 @@ std::string missing_name_explanation() {
            "\nTry 'pgmrun --help'.\n";
 }
 
-std::string not_found_explanation(std::string_view name_argument, const std::string& file_name) {
-    // A shell completes the file's whole name; the name of a program is given without .PGM.
-    if (name_argument.size() > 4 &&
-        strncasecmp(name_argument.data() + name_argument.size() - 4, ".pgm", 4) == 0) {
-        return "pgmrun: give the name without .PGM: pgmrun " +
-               std::string(name_argument.substr(0, name_argument.size() - 4)) + "\n";
-    }
-    std::string found = find_on_path(file_name, "PIPATH");
-    const char* pipath = std::getenv("PIPATH");
-    if (dos_file_exists(found)) return "pgmrun: " + found + " is empty or cannot be read\n";
-    if (pipath != nullptr && *pipath != '\0') {
-        return "pgmrun: no " + file_name + " in the current directory nor along PIPATH (" + pipath +
-               ")\n";
-    }
-    return "pgmrun: no " + file_name +
-           " in the current directory, and PIPATH names no other directories\n";
-}
-
 std::string too_long_explanation(const CommandLine& line, const char* name_argument) {
     std::string area = " is too long for the program area of " +
                        std::to_string(program.program_capacity) + " bytes";
@@ -127,6 +109,25 @@ void load_from_file(const char* name_argument) {
 }
 
 }  // namespace
+
+std::string not_found_explanation(std::string_view name_argument, const std::string& file_name,
+                                  std::string_view command) {
+    // A shell completes the file's whole name; the name of a program is given without .PGM.
+    if (name_argument.size() > 4 &&
+        strncasecmp(name_argument.data() + name_argument.size() - 4, ".pgm", 4) == 0) {
+        return "pgmrun: give the name without .PGM: " + std::string(command) + " " +
+               std::string(name_argument.substr(0, name_argument.size() - 4)) + "\n";
+    }
+    std::string found = find_on_path(file_name, "PIPATH");
+    const char* pipath = std::getenv("PIPATH");
+    if (dos_file_exists(found)) return "pgmrun: " + found + " is empty or cannot be read\n";
+    if (pipath != nullptr && *pipath != '\0') {
+        return "pgmrun: no " + file_name + " in the current directory nor along PIPATH (" + pipath +
+               ")\n";
+    }
+    return "pgmrun: no " + file_name +
+           " in the current directory, and PIPATH names no other directories\n";
+}
 
 uint8_t machine_id = 0;
 

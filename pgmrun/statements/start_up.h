@@ -2,11 +2,18 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace pgmrun {
 
 // The command line, as --help and the start without a name show it.
 inline constexpr const char* usage = "pgmrun [host options] NAME [SIZE]";
+
+// What standard error says after "Not found": where the program NAME.PGM was looked for, or
+// that the name was given with .PGM (and how `command`, "pgmrun" and its options, takes it).
+std::string not_found_explanation(std::string_view name_argument, const std::string& file_name,
+                                  std::string_view command = "pgmrun");
 
 extern uint8_t machine_id;
 
