@@ -11,7 +11,7 @@ StatementHandler statement_table[26] = {
     compute_statement,    // c
     dimension_statement,  // d
     end_statement,        // e
-    nullptr,              // f
+    file_statement,       // f
     nullptr,              // g
     nullptr,              // h
     nullptr,              // i

@@ -96,6 +96,7 @@ void accept_statement(const Statement& statement);     // A:
 void compute_statement(const Statement& statement);    // C:
 void dimension_statement(const Statement& statement);  // D:
 void end_statement(const Statement& statement);        // E:
+void file_statement(const Statement& statement);       // F:
 void jump_statement(const Statement& statement);       // J:
 void keep_statement(const Statement& statement);       // K:
 void link_statement(const Statement& statement);       // L:

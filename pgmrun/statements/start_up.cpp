@@ -28,6 +28,7 @@
 #include "pgmrun/screen/keyboard.h"
 #include "pgmrun/screen/pen.h"
 #include "pgmrun/screen/screen.h"
+#include "pgmrun/statements/file_statement.h"
 #include "pgmrun/statements/handlers.h"
 #include "pgmrun/values/values.h"
 
@@ -184,6 +185,7 @@ void start_up() {
     jumps = JumpState{};
     conditions = ConditionState{};
     file_direction = 0;
+    reset_file_statements();
     options = ProgramOptions{};
     init_values();
     init_labels();

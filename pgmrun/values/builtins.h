@@ -50,10 +50,6 @@ bool push_character(uint8_t c);
 inline void drop_argument() {
     --values.stack_depth;
 }
-// The length of a popped string, never negative.
-inline uint16_t length_of(StringRef s) {
-    return s.length < 0 ? 0 : uint16_t(s.length);
-}
 
 // Numbers: builtin_numbers.cpp.
 bool builtin_abs();

@@ -10,6 +10,10 @@ struct StringRef {
     uint16_t text = 0;
     int16_t length = 0;
 };
+// The length of a string value, never negative.
+inline uint16_t length_of(StringRef s) {
+    return s.length < 0 ? 0 : uint16_t(s.length);
+}
 
 // Specials written by the statements and read by the evaluator.
 struct MatchResult {

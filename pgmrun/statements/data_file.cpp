@@ -1,0 +1,140 @@
+// The data file of F: opening and closing it, and its bytes at a position, with nothing lost when
+// a write fails.
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "machine/hardware/printer.h"
+#include "machine/hardware/write_fully.h"
+#include "pgmrun/line/errors.h"
+#include "pgmrun/pc/data_segment.h"
+#include "pgmrun/pc/dos_files.h"
+#include "pgmrun/pc/read_up_to.h"
+#include "pgmrun/statements/file_statement.h"
+
+namespace pgmrun {
+
+DataFile data_file;
+
+namespace {
+
+constexpr double position_end = 2147483648.0;  // positions are below 2^31
+constexpr size_t text_bytes_max = 32767;       // the longest string value
+
+// The rest of the operand as written, without the blanks at its end. A colon as its fourth
+// character, then one as its fifth, ends it, so that devices may be written as "PRN:" or "LPT1:".
+std::string data_file_name() {
+    std::string name = reinterpret_cast<const char*>(near_ptr(scan));
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    if (name.size() > 3 && name[3] == ':') name.resize(3);
+    if (name.size() > 4 && name[4] == ':') name.resize(4);
+    return name;
+}
+
+DataFileKind kind_of(const std::string& name) {
+    if (strcasecmp(name.c_str(), "PRN") == 0 || strcasecmp(name.c_str(), "LPT1") == 0)
+        return DataFileKind::printer;
+    if (strcasecmp(name.c_str(), "NUL") == 0) return DataFileKind::nul;
+    return DataFileKind::file;
+}
+
+// Read and write, created when it is not there; a file that may only be read is opened for
+// reading, so that a lesson's own data can be read where it is installed.
+int open_for_reading_and_writing(const std::string& dos_name) {
+    const std::string path = resolve_dos_path(dos_name);
+    if (path.empty()) return -1;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno == EACCES || errno == EROFS))
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {
+        ::close(fd);
+        fd = -1;
+    }
+    return fd;
+}
+
+bool write_to_printer(const uint8_t* bytes, size_t count) {
+    constexpr uint8_t ready = machine::printer_status::not_busy | machine::printer_status::selected;
+    for (size_t i = 0; i < count; ++i) {
+        if ((machine::printer_write(bytes[i]) & ready) != ready) return false;
+    }
+    return true;
+}
+
+// The bytes at the file's position, or none of them: a write that fails part of the way puts
+// back what it covered and cuts the file to its size before.
+bool write_to_file(int fd, const uint8_t* bytes, size_t count) {
+    static uint8_t covered[text_bytes_max];
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    struct stat info {};
+    const bool regular = at >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const off_t size_before = regular ? info.st_size : 0;
+    size_t covered_count = 0;
+    if (regular && at < size_before) {
+        const size_t wanted = std::min(count, size_t(size_before - at));
+        const ssize_t got = ::pread(fd, covered, wanted, at);
+        covered_count = got > 0 ? size_t(got) : 0;
+    }
+    if (machine::write_fully(fd, bytes, count)) return true;
+    if (regular) {
+        // When putting the old bytes back fails as well, nothing more can be done.
+        if (covered_count > 0 && ::lseek(fd, at, SEEK_SET) == at)
+            machine::write_fully(fd, covered, covered_count);
+        static_cast<void>(::ftruncate(fd, size_before) == 0);
+    }
+    return false;
+}
+
+}  // namespace
+
+void open_data_file() {
+    close_data_file();
+    const std::string name = data_file_name();
+    if (name.empty()) return;
+    const DataFileKind kind = kind_of(name);
+    const int fd = kind == DataFileKind::file ? open_for_reading_and_writing(name) : -1;
+    if (kind == DataFileKind::file && fd < 0) {
+        report_error(message::open);
+        return;
+    }
+    data_file = DataFile{true, kind, fd};
+}
+
+void close_data_file() {
+    if (data_file.file_handle >= 0) ::close(data_file.file_handle);
+    data_file = DataFile{};
+}
+
+bool seek_data_file(double position) {
+    if (!(position >= 0 && position < position_end)) return false;
+    if (data_file.kind != DataFileKind::file) return true;
+    return ::lseek(data_file.file_handle, off_t(position), SEEK_SET) >= 0;
+}
+
+bool write_data_file(StringRef text) {
+    const uint8_t* bytes = near_ptr(text.text);
+    const size_t count = length_of(text);
+    switch (data_file.kind) {
+        case DataFileKind::printer:
+            return write_to_printer(bytes, count);
+        case DataFileKind::nul:
+            return true;
+        case DataFileKind::file:
+            break;
+    }
+    return write_to_file(data_file.file_handle, bytes, count);
+}
+
+uint16_t read_data_file(uint16_t into, uint16_t count) {
+    if (data_file.kind != DataFileKind::file) return 0;
+    return uint16_t(read_up_to(data_file.file_handle, near_ptr(into), count));
+}
+
+}  // namespace pgmrun
