@@ -110,8 +110,9 @@ bool read_statement_head(Statement& statement) {
             if (letter != 'm') return false;
             conditions.skip_to_match = false;
         }
-        statement = Statement{};
         statement.letter = letter;
+        statement.modifiers = StatementModifiers{};
+        statement.condition = StatementCondition{};  // the operand follows the head
         const bool runs = read_modifiers(statement);
         // Output and key reading follow the modifiers read, also when the statement is skipped.
         screen.scroll_held = statement.modifiers.hold_flag;
