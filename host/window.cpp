@@ -9,6 +9,7 @@
 
 #include "host/audio.h"
 #include "host/front_end.h"
+#include "host/screen_picture.h"
 #include "machine/bios/host_link.h"
 #include "machine/bios/keyboard.h"
 #include "machine/dos/process.h"
@@ -41,11 +42,11 @@ struct WindowState {
     SDL_Texture* texture = nullptr;
     int texture_width = 0;
     int texture_height = 0;
-    window::Picture picture{};
+    Picture picture{};
     HostClock::time_point started_at{};
     machine::HostInputPoll input_poll{};
     HostClock::time_point last_present{};
-    window::BlinkPhase shown_phase{};
+    BlinkPhase shown_phase{};
     // The text event SDL sends after a key press that already gave its key word.
     bool swallow_text = false;
 };
@@ -59,9 +60,9 @@ int elapsed_ms() {
         INT_MAX);
 }
 
-window::BlinkPhase blink_phase() {
+BlinkPhase blink_phase() {
     int ms = elapsed_ms();
-    return window::BlinkPhase{(ms / character_blink_ms) % 2 == 0, (ms / cursor_blink_ms) % 2 == 0};
+    return BlinkPhase{(ms / character_blink_ms) % 2 == 0, (ms / cursor_blink_ms) % 2 == 0};
 }
 
 // Until the next change of either blink.
@@ -114,8 +115,8 @@ void start_window() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) cannot_open("video");
     win.started = true;
     std::atexit(window_shutdown);
-    window::draw_text_page(machine::text_view(), window::glyph_lines(machine::video().adapter),
-                           blink_phase(), win.picture);
+    draw_text_page(machine::text_view(), glyph_lines(machine::video().adapter), blink_phase(),
+                   win.picture);
     // The 200 lines of CGA filled the same screen as the 400 of VGA.
     int height =
         win.picture.height < min_shown_height ? win.picture.height * 2 : win.picture.height;
@@ -131,8 +132,8 @@ void start_window() {
 void present_picture() {
     win.last_present = HostClock::now();
     win.shown_phase = blink_phase();
-    window::draw_text_page(machine::text_view(), window::glyph_lines(machine::video().adapter),
-                           win.shown_phase, win.picture);
+    draw_text_page(machine::text_view(), glyph_lines(machine::video().adapter), win.shown_phase,
+                   win.picture);
     if (win.texture == nullptr || win.texture_width != win.picture.width ||
         win.texture_height != win.picture.height) {
         if (win.texture != nullptr) SDL_DestroyTexture(win.texture);
@@ -211,7 +212,7 @@ void window_wait(uint64_t deadline_ms, bool wake_on_key) {
             handle_pending_events();
         }
         // A stream of events (the mouse moving over the window) is not a picture each.
-        window::BlinkPhase phase = blink_phase();
+        BlinkPhase phase = blink_phase();
         bool blinked = phase.cursor_shown != win.shown_phase.cursor_shown ||
                        phase.characters_shown != win.shown_phase.characters_shown;
         if (blinked || HostClock::now() - win.last_present >= present_interval) present_picture();

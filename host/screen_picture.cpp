@@ -1,20 +1,18 @@
-// Drawing the displayed text page in the window with the adapter's glyphs.
+// Drawing what the adapter shows: text pages with the adapter's glyphs, graphics pictures in
+// their colours.
+#include "host/screen_picture.h"
+
 #include <algorithm>
-#include <string_view>
 
 #include "host/text_look.h"
-#include "host/window.h"
 #include "machine/bios/fonts.h"
 #include "machine/hardware/memory.h"
 
-namespace host::window {
+namespace host {
 
 namespace {
 
 constexpr int glyph_width = 8;
-constexpr uint8_t message_attribute = 0x07;
-constexpr std::string_view graphics_message =
-    "The program shows a graphics mode, which this window cannot show.";
 
 uint8_t glyph_row(uint8_t ch, int lines, int line) {
     switch (lines) {
@@ -53,20 +51,11 @@ void paint_cell(Picture& picture, int x, int y, int scale_x, int lines, const Ce
     }
 }
 
-void draw_message(int lines, Picture& picture) {
-    picture.width = 80 * glyph_width;
-    picture.height = 25 * lines;
-    picture.pixels.assign(size_t(picture.width) * size_t(picture.height), pc_rgb[0]);
-    picture.blinking = false;
-    CellPaint cell;
-    cell.look = text_look(message_attribute, false, false);
-    for (size_t i = 0; i < graphics_message.size(); ++i) {
-        cell.ch = uint8_t(graphics_message[i]);
-        paint_cell(picture, int(i) * glyph_width, 0, 1, lines, cell);
-    }
-}
-
 }  // namespace
+
+uint32_t rgb_value(machine::Rgb colour) {
+    return uint32_t(colour.red) << 16 | uint32_t(colour.green) << 8 | colour.blue;
+}
 
 int glyph_lines(machine::Adapter adapter) {
     switch (adapter) {
@@ -81,14 +70,12 @@ int glyph_lines(machine::Adapter adapter) {
 }
 
 void draw_text_page(const machine::TextView& view, int lines, BlinkPhase phase, Picture& picture) {
-    if (!view.text_mode) {
-        draw_message(lines, picture);
-        return;
-    }
     int scale_x = view.columns <= 40 ? 2 : 1;
     picture.width = view.columns * glyph_width * scale_x;
     picture.height = view.rows * lines;
     picture.pixels.resize(size_t(picture.width) * size_t(picture.height));
+    // The text modes' overscan stays black, as the BIOS sets it.
+    picture.border = pc_rgb[0];
     picture.blinking = view.cursor_visible;
     // The cursor's lines count in the adapter's own cell height.
     int cursor_first = view.cursor_start * lines / view.cell_lines;
@@ -113,4 +100,21 @@ void draw_text_page(const machine::TextView& view, int lines, BlinkPhase phase, 
     }
 }
 
-}  // namespace host::window
+void draw_graphics_picture(const machine::DisplayedPicture& shown, Picture& picture) {
+    picture.width = shown.width_px;
+    picture.height = shown.height_px;
+    size_t count = size_t(picture.width) * size_t(picture.height);
+    picture.pixels.resize(count);
+    picture.border = rgb_value(shown.border);
+    picture.blinking = false;
+    uint32_t colour_of[256];
+    for (size_t i = 0; i < 256; ++i)
+        colour_of[i] = rgb_value(shown.colours[i]);
+    // A short list of numbers reads as colour 0 past its end rather than past the vector's.
+    size_t given = std::min(count, shown.colour_numbers.size());
+    for (size_t i = 0; i < given; ++i)
+        picture.pixels[i] = colour_of[shown.colour_numbers[i]];
+    std::fill(picture.pixels.begin() + long(given), picture.pixels.end(), colour_of[0]);
+}
+
+}  // namespace host
