@@ -212,4 +212,8 @@ std::string block_update(const BlockScreen& wanted, BlockScreen& shown, Terminal
     return out;
 }
 
+std::string background_sequence(uint32_t rgb, TerminalColours colours) {
+    return "\x1b[" + colour_parameters(rgb, 48, colours) + "m";
+}
+
 }  // namespace host

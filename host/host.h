@@ -9,6 +9,13 @@
 
 namespace host {
 
+// How the terminal shows the picture of a graphics mode (--graphics).
+enum class TerminalGraphics {
+    ask,     // sixels when the terminal says it draws them, else half blocks
+    sixel,   // sixel images
+    blocks,  // Unicode half blocks in colour
+};
+
 struct HostOptions {
     bool headless = false;
     bool window = false;           // --window: an SDL window instead of the terminal
@@ -22,7 +29,9 @@ struct HostOptions {
     std::string printer_file;      // --printer FILE
     std::string serial_file;       // --serial FILE: what COM1 receives
     std::string wav_file;          // --wav FILE
+    std::string png_file;          // --png FILE: at the end, what the adapter shows
     bool sound = true;             // --no-sound: the speaker is not played on the host
+    TerminalGraphics graphics = TerminalGraphics::ask;  // --graphics sixel|blocks
     machine::Adapter adapter = machine::Adapter::vga;
     uint64_t cpu_instruction_limit = 50'000'000;  // --cpu-limit N: a machine-code call's budget
     std::string clock_text = "09:00:00";   // --clock HH:MM:SS, start of the virtual clock

@@ -53,6 +53,16 @@ bool set_adapter(HostOptions& o, const std::string& v) {
     }
     return false;
 }
+bool set_graphics(HostOptions& o, const std::string& v) {
+    if (v == "sixel") {
+        o.graphics = TerminalGraphics::sixel;
+    } else if (v == "blocks") {
+        o.graphics = TerminalGraphics::blocks;
+    } else {
+        return false;
+    }
+    return true;
+}
 bool set_cpu_limit(HostOptions& o, const std::string& v) {
     if (v.empty() || v.size() > 12 || v.find_first_not_of("0123456789") != std::string::npos)
         return false;
@@ -75,6 +85,7 @@ const HostOption host_options[] = {
      set_flag<&HostOptions::headless, true>},
     {"window", nullptr, "show the screen in a window of its own",
      set_flag<&HostOptions::window, true>},
+    {"graphics", "KIND", "graphics modes in the terminal: sixel or blocks", set_graphics},
     {"keys", "TEXT", "key script to type (headless)", set_keys},
     {"keys-file", "FILE", "key script read from FILE, typed before --keys",
      set_file<&HostOptions::keys_file>},
@@ -88,6 +99,8 @@ const HostOption host_options[] = {
      set_file<&HostOptions::printer_file>},
     {"serial", "FILE", "COM1 receives the bytes of FILE", set_file<&HostOptions::serial_file>},
     {"wav", "FILE", "write the speaker's sound to FILE", set_file<&HostOptions::wav_file>},
+    {"png", "FILE", "at the end, write what the screen shows to FILE as PNG",
+     set_file<&HostOptions::png_file>},
     {"no-sound", nullptr, "do not play the speaker on the sound device",
      set_flag<&HostOptions::sound, false>},
     {"wide-40", nullptr, "a 40-column mode's cell takes two terminal columns",

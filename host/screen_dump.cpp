@@ -5,6 +5,8 @@
 #include <string>
 
 #include "host/front_end.h"
+#include "host/png_picture.h"
+#include "host/screen_picture.h"
 #include "machine/bios/cp437_text.h"
 #include "machine/dos/process.h"
 #include "machine/hardware/memory.h"
@@ -68,9 +70,11 @@ std::string screen_attr_dump(const machine::TextView& view) {
 }
 
 void write_screen_dumps(const HostOptions& options) {
-    auto cannot_write = [&](const std::string& path, const char* what) {
+    auto cannot_write = [&](const std::string& path, const char* what,
+                            const char* reason = nullptr) {
+        if (reason == nullptr) reason = errno != 0 ? std::strerror(errno) : "write error";
         std::fprintf(stderr, "%s: %s: cannot write the %s (%s)\n", options.program_name.c_str(),
-                     path.c_str(), what, errno != 0 ? std::strerror(errno) : "write error");
+                     path.c_str(), what, reason);
         machine::note_output_failure();
     };
     errno = 0;
@@ -80,6 +84,18 @@ void write_screen_dumps(const HostOptions& options) {
     errno = 0;
     if (!options.pixels_file.empty() && !write_file(options.pixels_file, pixel_dump())) {
         cannot_write(options.pixels_file, "pixels");
+    }
+    if (!options.png_file.empty()) {
+        // What the screen shows, with the cursor and blinking characters in view.
+        Picture picture;
+        draw_screen(BlinkPhase{}, picture);
+        std::string bytes, error;
+        errno = 0;
+        if (!encode_png(picture, bytes, error)) {
+            cannot_write(options.png_file, "picture", error.c_str());
+        } else if (!write_file(options.png_file, bytes)) {
+            cannot_write(options.png_file, "picture");
+        }
     }
     if (options.screen_file.empty() && options.screen_attr_file.empty()) return;
     machine::TextView view = machine::text_view();

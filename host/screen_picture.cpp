@@ -74,7 +74,7 @@ void draw_text_page(const machine::TextView& view, int lines, BlinkPhase phase, 
     picture.width = view.columns * glyph_width * scale_x;
     picture.height = view.rows * lines;
     picture.pixels.resize(size_t(picture.width) * size_t(picture.height));
-    // The text modes' overscan stays black, as the BIOS sets it.
+    // Text modes are shown with a black border.
     picture.border = pc_rgb[0];
     picture.blinking = view.cursor_visible;
     // The cursor's lines count in the adapter's own cell height.
@@ -115,6 +115,15 @@ void draw_graphics_picture(const machine::DisplayedPicture& shown, Picture& pict
     for (size_t i = 0; i < given; ++i)
         picture.pixels[i] = colour_of[shown.colour_numbers[i]];
     std::fill(picture.pixels.begin() + long(given), picture.pixels.end(), colour_of[0]);
+}
+
+void draw_screen(BlinkPhase phase, Picture& picture) {
+    machine::DisplayedPicture shown;
+    if (machine::read_displayed_picture(shown)) {
+        draw_graphics_picture(shown, picture);
+    } else {
+        draw_text_page(machine::text_view(), glyph_lines(machine::video().adapter), phase, picture);
+    }
 }
 
 }  // namespace host

@@ -35,5 +35,7 @@ int glyph_lines(machine::Adapter adapter);
 void draw_text_page(const machine::TextView& view, int lines, BlinkPhase phase, Picture& picture);
 // A graphics mode's picture, each colour number in the colour it shows as.
 void draw_graphics_picture(const machine::DisplayedPicture& shown, Picture& picture);
+// What the adapter shows now: the picture of a graphics mode, or else the displayed text page.
+void draw_screen(BlinkPhase phase, Picture& picture);
 
 }  // namespace host

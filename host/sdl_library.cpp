@@ -127,6 +127,40 @@ int SDL_UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pi
     return real != nullptr ? real(texture, rect, pixels, pitch) : -1;
 }
 
+void SDL_HideWindow(SDL_Window* window) {
+    static const auto real = sdl_function<decltype(&SDL_HideWindow)>("SDL_HideWindow");
+    if (real != nullptr) real(window);
+}
+
+int SDL_GetRendererOutputSize(SDL_Renderer* renderer, int* w, int* h) {
+    static const auto real =
+        sdl_function<decltype(&SDL_GetRendererOutputSize)>("SDL_GetRendererOutputSize");
+    return real != nullptr ? real(renderer, w, h) : -1;
+}
+
+SDL_bool SDL_RenderTargetSupported(SDL_Renderer* renderer) {
+    static const auto real =
+        sdl_function<decltype(&SDL_RenderTargetSupported)>("SDL_RenderTargetSupported");
+    return real != nullptr ? real(renderer) : SDL_FALSE;
+}
+
+int SDL_SetRenderTarget(SDL_Renderer* renderer, SDL_Texture* texture) {
+    static const auto real = sdl_function<decltype(&SDL_SetRenderTarget)>("SDL_SetRenderTarget");
+    return real != nullptr ? real(renderer, texture) : -1;
+}
+
+int SDL_SetTextureScaleMode(SDL_Texture* texture, SDL_ScaleMode scaleMode) {
+    static const auto real =
+        sdl_function<decltype(&SDL_SetTextureScaleMode)>("SDL_SetTextureScaleMode");
+    return real != nullptr ? real(texture, scaleMode) : -1;
+}
+
+int SDL_SetRenderDrawColor(SDL_Renderer* renderer, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    static const auto real =
+        sdl_function<decltype(&SDL_SetRenderDrawColor)>("SDL_SetRenderDrawColor");
+    return real != nullptr ? real(renderer, r, g, b, a) : -1;
+}
+
 int SDL_RenderClear(SDL_Renderer* renderer) {
     static const auto real = sdl_function<decltype(&SDL_RenderClear)>("SDL_RenderClear");
     return real != nullptr ? real(renderer) : -1;

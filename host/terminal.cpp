@@ -186,6 +186,7 @@ void start_screen() {
     intrflush(stdscr, FALSE);
     terminal::setup_keys();
     terminal::setup_colours();
+    terminal::setup_pictures(term.input_fd, term.output_fd, term.options.graphics);
     for (const char* name : {"rmkx", "sgr0", "cnorm", "rmcup"})
         add_restore_capability(name);
     machine::set_screen_taken(true);

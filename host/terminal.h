@@ -1,6 +1,8 @@
-// The terminal front-end's pieces: lifecycle (terminal.cpp), keys (terminal_keys.cpp) and the
-// picture (terminal_render.cpp).
+// The terminal front-end's pieces: lifecycle (terminal.cpp), keys (terminal_keys.cpp), the
+// text page (terminal_render.cpp) and the pictures of graphics modes (terminal_picture.cpp).
 #pragma once
+
+#include "host/host.h"
 
 namespace host::terminal {
 
@@ -18,5 +20,15 @@ void setup_colours();
 void set_wide_40_columns(bool wide);
 // Draws what changed since the last call; `full` forgets what the terminal shows.
 void render(bool full);
+
+// Before the first picture: the terminal's streams, and the form --graphics asks for.
+void setup_pictures(int input_fd, int output_fd, TerminalGraphics graphics);
+// Sends the picture of the graphics mode when it changed (`full`: in any case), as sixels or
+// half blocks, at most about 30 times a second: a change that comes sooner is held back.
+void render_picture(bool full);
+// Milliseconds until the picture held back is due (0: now), or -1 when none is held back.
+int picture_due_ms();
+// The text page is drawn over the picture: the next picture is sent whole.
+void forget_picture();
 
 }  // namespace host::terminal

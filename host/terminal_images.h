@@ -56,5 +56,7 @@ BlockScreen block_screen(const machine::DisplayedPicture& shown, int columns, in
 // is left alone, as writing there scrolls a terminal that wraps at once.
 std::string block_update(const BlockScreen& wanted, BlockScreen& shown, TerminalColours colours,
                          bool last_cell_writable);
+// The SGR sequence that makes a colour the background, in the terminal's colour form.
+std::string background_sequence(uint32_t rgb, TerminalColours colours);
 
 }  // namespace host

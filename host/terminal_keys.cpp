@@ -164,10 +164,16 @@ void setup_keys() {
 }
 
 InputResult read_input(int timeout_ms) {
+    // A picture held back is sent when its time comes, also while the program waits.
+    int picture_ms = picture_due_ms();
+    if (picture_ms >= 0 && (timeout_ms < 0 || picture_ms < timeout_ms)) timeout_ms = picture_ms;
     wtimeout(stdscr, timeout_ms);
     wint_t ch = 0;
     int kind = wget_wch(stdscr, &ch);
-    if (kind == ERR) return InputResult::none;
+    if (kind == ERR) {
+        if (picture_due_ms() == 0) render(false);
+        return InputResult::none;
+    }
     if (kind == KEY_CODE_YES) {
         if (ch == KEY_RESIZE) {
             render(true);

@@ -42,6 +42,7 @@ struct RenderState {
     int last_cols = -1;
     int cursor_visibility = -1;
     bool message_shown = false;
+    bool picture_shown = false;  // the picture of a graphics mode is on the terminal
 };
 
 constexpr uint32_t nothing_shown = 0xFFFFFFFF;
@@ -228,10 +229,24 @@ void render(bool full) {
     state.last_lines = LINES;
     state.last_cols = COLS;
     if (!view.text_mode) {
-        if (changed || !state.message_shown) {
-            show_message("The program shows a graphics mode, which this terminal cannot show.");
+        // The picture goes to the terminal past curses, which keeps a blank screen under it and
+        // sends its own output (clearing, a resize) first.
+        bool first = !state.picture_shown;
+        if (changed || first) {
+            erase();
+            set_cursor_visibility(0);
+            state.picture_shown = true;
+            state.message_shown = false;
         }
+        refresh();
+        render_picture(changed || first);
         return;
+    }
+    if (state.picture_shown) {
+        state.picture_shown = false;
+        forget_picture();
+        clearok(curscr, TRUE);
+        changed = true;
     }
     int width = view.columns <= 40 && wide_40_columns ? 2 : 1;
     int needed_columns = view.columns * width;

@@ -9,6 +9,7 @@
 
 #include "host/audio.h"
 #include "host/front_end.h"
+#include "host/picture_fit.h"
 #include "host/screen_picture.h"
 #include "machine/bios/host_link.h"
 #include "machine/bios/keyboard.h"
@@ -27,11 +28,13 @@ using HostClock = std::chrono::steady_clock;
 constexpr int cursor_blink_ms = 8 * 1000 / 60;
 constexpr int character_blink_ms = 16 * 1000 / 60;
 constexpr auto present_interval = std::chrono::microseconds(1000000 / 60);
-// The window opens at the largest whole multiple of the picture that fills no more than this
-// share of the screen.
+// The window opens with room for the largest whole multiple of a 640 x 480 picture that fills
+// no more than this share of the screen.
 constexpr double screen_share = 0.8;
 constexpr int default_scale = 2;
-constexpr int min_shown_height = 300;
+// The border around the picture takes at least this part of the window on each side, as the
+// overscan of a monitor does.
+constexpr int border_divisor = 32;
 
 struct WindowState {
     HostOptions options;
@@ -39,9 +42,13 @@ struct WindowState {
     bool shut_down = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // the picture, a texture pixel for each of its pixels
     int texture_width = 0;
     int texture_height = 0;
+    SDL_Texture* enlarged =
+        nullptr;  // the picture enlarged by whole factors, to be shrunk smoothly
+    int enlarged_width = 0;
+    int enlarged_height = 0;
     Picture picture{};
     HostClock::time_point started_at{};
     machine::HostInputPoll input_poll{};
@@ -49,6 +56,7 @@ struct WindowState {
     BlinkPhase shown_phase{};
     // The text event SDL sends after a key press that already gave its key word.
     bool swallow_text = false;
+    bool closed = false;  // the user closed the window: the program is breaking off
 };
 
 WindowState win;
@@ -79,9 +87,11 @@ void window_shutdown() {
     write_screen_dumps(win.options);
     audio::close();
     if (win.texture != nullptr) SDL_DestroyTexture(win.texture);
+    if (win.enlarged != nullptr) SDL_DestroyTexture(win.enlarged);
     if (win.renderer != nullptr) SDL_DestroyRenderer(win.renderer);
     if (win.window != nullptr) SDL_DestroyWindow(win.window);
     win.texture = nullptr;
+    win.enlarged = nullptr;
     win.renderer = nullptr;
     win.window = nullptr;
     if (win.started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -93,13 +103,26 @@ void window_shutdown() {
     std::exit(1);
 }
 
-int initial_scale(int width, int height) {
+// The part of a window's width or height that the picture may take.
+int picture_area(int window_size) {
+    return window_size - 2 * (window_size / border_divisor);
+}
+
+int window_size_for(int area) {
+    int size = area;
+    while (picture_area(size) < area)
+        ++size;
+    return size;
+}
+
+int initial_scale() {
     SDL_Rect bounds{};
-    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0 || width <= 0 || height <= 0) {
-        return default_scale;
-    }
-    int scale = int(std::min(bounds.w * screen_share / width, bounds.h * screen_share / height));
-    return std::max(1, scale);
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return default_scale;
+    int scale = 1;
+    while (window_size_for(640 * (scale + 1)) <= bounds.w * screen_share &&
+           window_size_for(480 * (scale + 1)) <= bounds.h * screen_share)
+        ++scale;
+    return scale;
 }
 
 void start_window() {
@@ -115,45 +138,75 @@ void start_window() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) cannot_open("video");
     win.started = true;
     std::atexit(window_shutdown);
-    draw_text_page(machine::text_view(), glyph_lines(machine::video().adapter), blink_phase(),
-                   win.picture);
-    // The 200 lines of CGA filled the same screen as the 400 of VGA.
-    int height =
-        win.picture.height < min_shown_height ? win.picture.height * 2 : win.picture.height;
-    int scale = initial_scale(win.picture.width, height);
+    // Every mode fills the same 4:3 screen, so the window's size does not depend on the mode.
+    int scale = initial_scale();
     win.window = SDL_CreateWindow(win.options.program_name.c_str(), SDL_WINDOWPOS_UNDEFINED,
-                                  SDL_WINDOWPOS_UNDEFINED, win.picture.width * scale,
-                                  height * scale, SDL_WINDOW_RESIZABLE);
+                                  SDL_WINDOWPOS_UNDEFINED, window_size_for(640 * scale),
+                                  window_size_for(480 * scale), SDL_WINDOW_RESIZABLE);
     if (win.window == nullptr) cannot_open("window");
     win.renderer = SDL_CreateRenderer(win.window, -1, 0);
     if (win.renderer == nullptr) cannot_open("renderer");
 }
 
+// A texture of the given size, made anew when the size changed.
+SDL_Texture* sized_texture(SDL_Texture*& texture, int& width, int& height, int wanted_width,
+                           int wanted_height, int access) {
+    if (texture != nullptr && width == wanted_width && height == wanted_height) return texture;
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_RGB888, access, wanted_width,
+                                wanted_height);
+    width = wanted_width;
+    height = wanted_height;
+    return texture;
+}
+
+// The picture into `dest`: pixel blocks of one size where a whole multiple fits, else enlarged
+// by whole factors and shrunk smoothly, so that every pixel keeps its sharp edges but the last.
+void copy_picture(const Placement& placement, const SDL_Rect& dest) {
+    if (placement.exact || !SDL_RenderTargetSupported(win.renderer)) {
+        SDL_RenderCopy(win.renderer, win.texture, nullptr, &dest);
+        return;
+    }
+    SDL_Texture* enlarged =
+        sized_texture(win.enlarged, win.enlarged_width, win.enlarged_height,
+                      win.picture.width * placement.scale_x, win.picture.height * placement.scale_y,
+                      SDL_TEXTUREACCESS_TARGET);
+    if (enlarged == nullptr || SDL_SetRenderTarget(win.renderer, enlarged) != 0) {
+        SDL_RenderCopy(win.renderer, win.texture, nullptr, &dest);
+        return;
+    }
+    SDL_RenderCopy(win.renderer, win.texture, nullptr, nullptr);
+    SDL_SetRenderTarget(win.renderer, nullptr);
+    SDL_SetTextureScaleMode(enlarged, SDL_ScaleModeLinear);
+    SDL_RenderCopy(win.renderer, enlarged, nullptr, &dest);
+}
+
 void present_picture() {
     win.last_present = HostClock::now();
     win.shown_phase = blink_phase();
-    draw_text_page(machine::text_view(), glyph_lines(machine::video().adapter), win.shown_phase,
-                   win.picture);
-    if (win.texture == nullptr || win.texture_width != win.picture.width ||
-        win.texture_height != win.picture.height) {
-        if (win.texture != nullptr) SDL_DestroyTexture(win.texture);
-        win.texture =
-            SDL_CreateTexture(win.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                              win.picture.width, win.picture.height);
-        win.texture_width = win.picture.width;
-        win.texture_height = win.picture.height;
-    }
-    if (win.texture == nullptr) return;
+    draw_screen(win.shown_phase, win.picture);
+    if (sized_texture(win.texture, win.texture_width, win.texture_height, win.picture.width,
+                      win.picture.height, SDL_TEXTUREACCESS_STREAMING) == nullptr)
+        return;
     SDL_UpdateTexture(win.texture, nullptr, win.picture.pixels.data(),
                       win.picture.width * int(sizeof(uint32_t)));
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(win.renderer, &width, &height) != 0) return;
+    Placement placement = fit_picture(picture_area(width), picture_area(height), win.picture.width,
+                                      win.picture.height);
+    SDL_Rect dest{width / border_divisor + placement.x, height / border_divisor + placement.y,
+                  placement.width, placement.height};
+    uint32_t border = win.picture.border;
+    SDL_SetRenderDrawColor(win.renderer, uint8_t(border >> 16), uint8_t(border >> 8),
+                           uint8_t(border), 0xFF);
     SDL_RenderClear(win.renderer);
-    SDL_RenderCopy(win.renderer, win.texture, nullptr, nullptr);
+    copy_picture(placement, dest);
     SDL_RenderPresent(win.renderer);
 }
 
 void window_present() {
     start_window();
-    if (win.renderer != nullptr) present_picture();
+    if (win.renderer != nullptr && !win.closed) present_picture();
     audio::feed();
 }
 
@@ -167,14 +220,18 @@ void handle_event(const SDL_Event& event) {
             win.swallow_text = false;
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            if (!win.closed && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
                 present_picture();
             }
             break;
         case SDL_QUIT:
-            // Closing the window ends the program, as switching the PC off would.
-            machine::terminate(0);
+            // Closing the window breaks the program off as Ctrl-Break does: it ends at its next
+            // DOS key check, or when it next waits, as nobody can type any more.
+            win.closed = true;
+            SDL_HideWindow(win.window);
+            machine::signal_break();
+            break;
         default:
             break;
     }
@@ -195,6 +252,7 @@ void window_poll(bool) {
 void window_wait(uint64_t deadline_ms, bool wake_on_key) {
     window_present();
     for (;;) {
+        if (win.closed) machine::terminate(0);
         if (wake_on_key && machine::ring_has_key()) return;
         uint64_t now = machine::clock_now_ms();
         if (now >= deadline_ms) return;
@@ -215,7 +273,8 @@ void window_wait(uint64_t deadline_ms, bool wake_on_key) {
         BlinkPhase phase = blink_phase();
         bool blinked = phase.cursor_shown != win.shown_phase.cursor_shown ||
                        phase.characters_shown != win.shown_phase.characters_shown;
-        if (blinked || HostClock::now() - win.last_present >= present_interval) present_picture();
+        if (!win.closed && (blinked || HostClock::now() - win.last_present >= present_interval))
+            present_picture();
     }
 }
 
@@ -223,7 +282,7 @@ void window_wait(uint64_t deadline_ms, bool wake_on_key) {
 void window_nothing() {}
 
 void window_resume() {
-    if (win.renderer != nullptr) present_picture();
+    if (win.renderer != nullptr && !win.closed) present_picture();
 }
 
 }  // namespace

@@ -1,12 +1,20 @@
 // The window front-end's drawing of text cells, rendered without a display.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
 #include "host/host.h"
 #include "host/window.h"
+#include "machine/bios/host_link.h"
 #include "machine/bios/keyboard.h"
+#include "machine/dos/key_check.h"
 #include "machine/machine.h"
 
 namespace {
@@ -79,6 +87,51 @@ TEST(WindowKeys, TextIsTypedAsCodePage437Characters) {
     host::window::text_typed("aA1 \xC3\xA9\xE2\x98\xBA\xE2\x82\xAC");  // a A 1 space é ☺ €
     EXPECT_EQ(typed(),
               (std::vector<machine::KeyWord>{0x1E61, 0x1E41, 0x0231, 0x3920, 0x0082, 0x1E01}));
+}
+
+// A window on SDL's dummy driver that the user has closed: the quit event is in SDL's queue.
+void open_and_close_window() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    host::HostOptions options;
+    options.window = true;
+    options.sound = false;
+    host::start_front_end(options);
+    machine::host_link().present();
+    // The front-end loads SDL on first use; the test reaches the same library.
+    void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    auto push_event = reinterpret_cast<int (*)(SDL_Event*)>(dlsym(sdl, "SDL_PushEvent"));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push_event(&quit);
+}
+
+TEST(WindowClosing, TheNextDosKeyCheckEndsTheProgramAsCtrlBreakDoes) {
+    EXPECT_EXIT(
+        {
+            open_and_close_window();
+            // BIOS key checks go on; the first DOS check after the event was taken ends the run.
+            for (int i = 0; i < 100; ++i) {
+                machine::key_available();
+                usleep(2000);
+            }
+            std::fputs("the BIOS checks went on\n", stderr);
+            for (int i = 0; i < 100; ++i) {
+                machine::dos_key_check();
+                usleep(2000);
+            }
+            std::exit(3);
+        },
+        testing::ExitedWithCode(0), "the BIOS checks went on");
+}
+
+TEST(WindowClosing, AWaitForAKeyEndsTheProgram) {
+    EXPECT_EXIT(
+        {
+            open_and_close_window();
+            machine::read_key();
+            std::exit(3);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
