@@ -31,6 +31,7 @@ TEST(HostOptions, HostOptionsAreRemovedAndTheRestKeptInOrder) {
                        "lpt.txt", "--wav=s.wav", "--adapter",     "cga",         "--clock=23:59:58",
                        "--date",  "2000-02-29",  "--plain",       "--keys-file", "k.txt",
                        "--cpu-limit", "1000", "--serial", "com1.bin",
+                       "--png",   "p.png",       "--graphics=sixel",
                        "--",      "--headless"},
                       o);
     EXPECT_EQ(rest, (std::vector<std::string>{"LESSON", "-x", "12", "--headless"}));
@@ -46,6 +47,8 @@ TEST(HostOptions, HostOptionsAreRemovedAndTheRestKeptInOrder) {
     EXPECT_EQ(o.clock_text, "23:59:58");
     EXPECT_EQ(o.date_text, "2000-02-29");
     EXPECT_EQ(o.cpu_instruction_limit, 1000u);
+    EXPECT_EQ(o.png_file, "p.png");
+    EXPECT_EQ(o.graphics, host::TerminalGraphics::sixel);
     EXPECT_TRUE(host::has_flag(o, "--plain"));
     EXPECT_TRUE(host::has_flag(o, "plain"));
     EXPECT_FALSE(host::has_flag(o, "--fast"));
@@ -60,6 +63,7 @@ TEST(HostOptions, DefaultsWithoutOptions) {
     EXPECT_EQ(o.adapter, machine::Adapter::vga);
     EXPECT_EQ(o.clock_text, "09:00:00");
     EXPECT_EQ(o.date_text, "1991-03-04");
+    EXPECT_EQ(o.graphics, host::TerminalGraphics::ask);
 }
 
 TEST(HostOptions, NoSoundTurnsOnlyTheSoundOff) {
