@@ -1,3 +1,4 @@
+// Half-block pictures: the average colour under each half cell and the text that draws them.
 #include <algorithm>
 #include <cstdio>
 

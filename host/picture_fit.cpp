@@ -1,3 +1,4 @@
+// The 4:3 placement of a picture, with whole multiples where they come near enough.
 #include "host/picture_fit.h"
 
 #include <algorithm>

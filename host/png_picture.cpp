@@ -1,3 +1,4 @@
+// Encoding a picture as PNG through libpng's simplified writer.
 #include "host/png_picture.h"
 
 #include <png.h>

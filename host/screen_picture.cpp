@@ -118,7 +118,8 @@ void draw_graphics_picture(const machine::DisplayedPicture& shown, Picture& pict
 }
 
 void draw_screen(BlinkPhase phase, Picture& picture) {
-    machine::DisplayedPicture shown;
+    // Kept from one picture to the next, so that reading it allocates only when the mode changes.
+    static machine::DisplayedPicture shown;
     if (machine::read_displayed_picture(shown)) {
         draw_graphics_picture(shown, picture);
     } else {

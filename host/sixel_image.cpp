@@ -1,3 +1,4 @@
+// Sixel images: colour registers for the picture's colours, then bands of six rows.
 #include <algorithm>
 #include <bitset>
 

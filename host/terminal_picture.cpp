@@ -1,3 +1,4 @@
+// Graphics modes in the terminal: asking what it draws, and sending sixels or half blocks.
 #include <curses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -67,6 +68,7 @@ struct PictureState {
     bool sixels = false;
     TerminalColours colours = TerminalColours::palette256;
     bool last_cell_writable = true;
+    machine::DisplayedPicture current{};  // read anew for every look at the screen
     // What the terminal shows now.
     bool shown_valid = false;
     machine::DisplayedPicture shown{};
@@ -270,7 +272,7 @@ void setup_pictures(int input_fd, int output_fd, TerminalGraphics graphics) {
 
 void render_picture(bool full) {
     if (!pictures.asked) decide_form();
-    machine::DisplayedPicture shown;
+    machine::DisplayedPicture& shown = pictures.current;
     if (!machine::read_displayed_picture(shown)) return;
     full = full || pictures.held_back_full || !pictures.shown_valid;
     if (!full && !pictures.held_back && same_picture(shown, pictures.shown)) return;
@@ -280,7 +282,8 @@ void render_picture(bool full) {
         return;
     }
     write_all(pictures.sixels ? sixel_text(shown, full) : block_text(shown, full));
-    pictures.shown = std::move(shown);
+    // The two swap their buffers: neither allocates while the mode stays.
+    std::swap(pictures.shown, pictures.current);
     pictures.shown_valid = true;
     pictures.last_sent = HostClock::now();
     pictures.held_back = false;

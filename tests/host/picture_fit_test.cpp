@@ -1,3 +1,4 @@
+// Where a picture goes at 4:3.
 #include <gtest/gtest.h>
 
 #include "host/picture_fit.h"

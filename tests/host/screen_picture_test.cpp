@@ -1,3 +1,4 @@
+// What the adapter shows as pixels: text pages, graphics pictures and their PNG files.
 #include <gtest/gtest.h>
 
 #include <png.h>

@@ -1,3 +1,4 @@
+// The terminal's picture encoders: sixel images and half blocks.
 #include <gtest/gtest.h>
 
 #include <map>

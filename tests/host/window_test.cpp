@@ -1,4 +1,4 @@
-// The window front-end's drawing of text cells, rendered without a display.
+// The window front-end without a display: its keys and what closing it does.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -115,9 +115,13 @@ TEST(WindowClosing, TheNextDosKeyCheckEndsTheProgramAsCtrlBreakDoes) {
                 usleep(2000);
             }
             std::fputs("the BIOS checks went on\n", stderr);
-            for (int i = 0; i < 100; ++i) {
-                machine::dos_key_check();
-                usleep(2000);
+            try {
+                for (int i = 0; i < 100; ++i) {
+                    machine::dos_key_check();
+                    usleep(2000);
+                }
+            } catch (const machine::DosBreak&) {
+                std::exit(0);
             }
             std::exit(3);
         },

@@ -12,18 +12,7 @@ require_program demo
 # The X libraries keep some allocations until the process ends.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
-xvfb_pid=
-trap '[ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null; end_checks' EXIT
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 50); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-export DISPLAY=:$(head -1 "$work/display")
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+start_xvfb
 
 # Types the xdotool commands given into a fresh demo window, then Esc; prints the key words the
 # demo showed.

@@ -105,3 +105,20 @@ expect_restored() {
     wait_for "icanon echo" || fail "terminal modes not restored ($2)"
     expect_screen_back "$2"
 }
+
+# Starts a virtual X display (Xvfb, 1024 x 768) for the rest of the check and exports DISPLAY;
+# false where Xvfb is missing.
+start_xvfb() {
+    command -v Xvfb >/dev/null || return 1
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    exec 3>&-
+    trap 'kill $xvfb_pid 2>/dev/null; end_checks' EXIT
+    for _ in $(seq 50); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    export DISPLAY=:$(head -1 "$work/display")
+    unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+}
