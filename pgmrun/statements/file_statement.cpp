@@ -11,8 +11,6 @@ namespace pgmrun {
 
 namespace {
 
-constexpr uint8_t unread_byte = 0xFF;  // what a read gives past the end of the data
-
 // F: with o: position [','] data [',' count]   (the count only for the memory file)
 void write_transfer(double position, bool to_memory) {
     if (!eval_expr()) {
@@ -57,7 +55,7 @@ void read_transfer(double position, bool from_memory) {
         if (!read_memory_file(position, into, capacity)) return;
     } else {
         const uint16_t got = read_data_file(into, capacity);
-        std::memset(near_ptr(uint16_t(into + got)), unread_byte, size_t(capacity - got));
+        std::memset(near_ptr(uint16_t(into + got)), past_end_byte, size_t(capacity - got));
     }
     set_near_byte(uint16_t(into + capacity), 0);
 }

@@ -10,6 +10,9 @@
 
 namespace pgmrun {
 
+// What a read gives for the bytes past the end of the data file or the memory file.
+constexpr uint8_t past_end_byte = 0xFF;
+
 // The one data file of F: with x. The DOS device names PRN and LPT1 stand for the printer port
 // and NUL for a device that takes everything and gives nothing; any other name is a host file,
 // written through without a buffer, so that a byte is in the file when its statement ends.

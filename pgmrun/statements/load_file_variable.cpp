@@ -37,6 +37,7 @@ constexpr int32_t file_bytes_max = 32767;
 constexpr uint16_t sprite_set_bytes = 2218;
 constexpr uint16_t paragraph = 16;
 constexpr size_t read_piece = 4096;
+constexpr uint16_t attempts_record = 1;  // %a
 
 struct Loaded {
     uint16_t value = 0;  // near block of a string, 0 for a far block
@@ -129,9 +130,10 @@ void load_file_variable(const Statement& statement) {
     const Lookup found = read_variable(false);
     if (found == Lookup::failed) return;
     const EvalEntry entry = found == Lookup::found ? top_entry() : EvalEntry{};
-    // %a and %b keep their storage, and a slice of %b is no variable.
+    // %a keeps its slot for the attempts, and a slice of %b is no variable (%b itself is a
+    // string without room for a name, as one made by D: is).
     if (found == Lookup::none || entry.kind != entry_kind::variable ||
-        record_index(entry.var_ref) < limits::first_user_record) {
+        entry.var_ref == record_offset(attempts_record)) {
         report_error(message::variable);
         return;
     }

@@ -16,9 +16,8 @@ MemoryFile memory_file;
 
 namespace {
 
-constexpr double paragraph_bytes = 16;
+constexpr uint32_t paragraph_bytes = 16;
 constexpr double paragraphs_max = 0xFFFF;
-constexpr uint8_t unread_byte = 0xFF;
 
 // The bytes of the memory file: those at positions below its size.
 uint32_t held_bytes() {
@@ -26,7 +25,7 @@ uint32_t held_bytes() {
 }
 
 uint16_t segment_of(uint32_t position) {
-    return uint16_t(memory_file.ram_file_segment + position / 16);
+    return uint16_t(memory_file.ram_file_segment + position / paragraph_bytes);
 }
 
 }  // namespace
@@ -39,7 +38,7 @@ void create_memory_file() {
         return;
     }
     const double size = pop_number();
-    const double paragraphs = std::trunc(size / paragraph_bytes) + 1;
+    const double paragraphs = std::trunc(size / double{paragraph_bytes}) + 1;
     const uint16_t segment = size >= 0 && paragraphs <= paragraphs_max
                                  ? machine::alloc_paragraphs(uint16_t(paragraphs))
                                  : 0;
@@ -47,7 +46,7 @@ void create_memory_file() {
         report_error(message::xspace);
         return;
     }
-    machine::fill_far(segment, 0, 0, uint32_t(paragraphs) * 16);
+    machine::fill_far(segment, 0, 0, uint32_t(paragraphs) * paragraph_bytes);
     memory_file = MemoryFile{segment, float(size)};
 }
 
@@ -59,9 +58,10 @@ bool write_memory_file(double position, uint16_t text, uint16_t held, int32_t co
     }
     const uint32_t at = uint32_t(position);
     const uint32_t copied = std::min<uint32_t>(uint32_t(count), held);
-    machine::copy_to_far(segment_of(at), uint16_t(at % 16), near_ptr(text), copied);
+    machine::copy_to_far(segment_of(at), uint16_t(at % paragraph_bytes), near_ptr(text), copied);
     const uint32_t end = at + copied;
-    machine::fill_far(segment_of(end), uint16_t(end % 16), 0, uint32_t(count) - copied);
+    machine::fill_far(segment_of(end), uint16_t(end % paragraph_bytes), 0,
+                      uint32_t(count) - copied);
     return true;
 }
 
@@ -75,9 +75,10 @@ bool read_memory_file(double position, uint16_t into, uint16_t count) {
     if (position < held) {
         const uint32_t at = uint32_t(position);
         copied = std::min<uint32_t>(count, held - at);
-        machine::copy_from_far(near_ptr(into), segment_of(at), uint16_t(at % 16), copied);
+        machine::copy_from_far(near_ptr(into), segment_of(at), uint16_t(at % paragraph_bytes),
+                               copied);
     }
-    std::memset(near_ptr(uint16_t(into + copied)), unread_byte, count - copied);
+    std::memset(near_ptr(uint16_t(into + copied)), past_end_byte, count - copied);
     return true;
 }
 

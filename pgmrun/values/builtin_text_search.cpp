@@ -7,9 +7,11 @@ namespace pgmrun {
 
 namespace {
 
-// %b, the text of the last answer.
+constexpr uint16_t answer_record = 0;  // %b
+
+// The text of the last answer.
 StringRef answer_text() {
-    const uint16_t record = record_offset(0);
+    const uint16_t record = record_offset(answer_record);
     return {record_data(record), variable_text_length(record)};
 }
 

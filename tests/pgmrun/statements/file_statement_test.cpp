@@ -118,8 +118,8 @@ TEST_F(FileStatement, AFailedWriteLeavesTheFileAsItWas) {
 
 TEST_F(FileStatement, AFileThatMayOnlyBeReadIsOpenedForReading) {
     write_file("ro.dat", "fixed");
-    fs::permissions("ro.dat", fs::perms::owner_read | fs::perms::group_read |
-                                  fs::perms::others_read);
+    fs::permissions("ro.dat",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     // Permissions do not hold for root: the checks then run in a child without its rights.
     const bool as_root = ::geteuid() == 0;
     const pid_t child = as_root ? ::fork() : 0;
@@ -294,7 +294,7 @@ TEST_F(FileStatement, WhatIsLoadedStaysWhenTheNewFileCannotBeRead) {
     EXPECT_EQ(string_named("a$"), "kept");
 }
 
-TEST_F(FileStatement, AStringMadeByDAndTheFixedVariablesAreRefused) {
+TEST_F(FileStatement, AStringMadeByDAndTheAttemptsAreRefused) {
     write_file("A.BIN", "data");
     dimension("d$(100)");
     const struct {
@@ -302,7 +302,7 @@ TEST_F(FileStatement, AStringMadeByDAndTheFixedVariablesAreRefused) {
         const char* message;
     } cases[] = {
         {"d$, \"A.BIN\"", "conflict error   "}, {"%a, \"A.BIN\"", "variable error   "},
-        {"%b, \"A.BIN\"", "variable error   "}, {"5, \"A.BIN\"", "variable error   "},
+        {"%b, \"A.BIN\"", "conflict error   "}, {"5, \"A.BIN\"", "variable error   "},
         {"a$,", "open error       "},           {"a$", "open error       "},
     };
     for (const auto& c : cases) {
