@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "machine/machine.h"
@@ -37,12 +38,15 @@ struct HostOptions {
     std::string clock_text = "09:00:00";   // --clock HH:MM:SS, start of the virtual clock
     std::string date_text = "1991-03-04";  // --date YYYY-MM-DD
     std::vector<std::string> flags;        // program-specific flags that were given
+    // The values of the program-specific flags that take one, with the flag's name.
+    std::vector<std::pair<std::string, std::string>> flag_values;
 };
 
 // A program-specific flag that the host parser accepts and removes (for example --plain).
 struct ProgramFlag {
     const char* name;
     const char* help;
+    const char* value = nullptr;  // placeholder shown in --help for a flag that takes a value
 };
 
 struct ProgramInfo {
@@ -58,6 +62,8 @@ struct ProgramInfo {
 std::vector<std::string> parse_host_options(int argc, char** argv, const ProgramInfo& info,
                                             HostOptions& options);
 bool has_flag(const HostOptions& options, const char* name);
+// The value given to a program-specific flag that takes one; empty when the flag was not given.
+std::string flag_value(const HostOptions& options, const char* name);
 
 // Boots the machine with the options' adapter and clock and installs the chosen front-end's
 // HostLink. The terminal is taken over only when the program first presents or waits.

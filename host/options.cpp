@@ -146,6 +146,7 @@ void print_help(const ProgramInfo& info) {
     std::printf("\nProgram options:\n");
     for (const ProgramFlag& flag : info.flags) {
         std::string left = "--" + std::string(without_dashes(flag.name));
+        if (flag.value != nullptr) left += std::string(" ") + flag.value;
         std::printf("  %-22s %s\n", left.c_str(), flag.help);
     }
 }
@@ -232,7 +233,18 @@ std::vector<std::string> parse_host_options(int argc, char** argv, const Program
         std::string value = inline_value ? arg.substr(equals + 1) : std::string();
 
         if (const ProgramFlag* flag = find_flag(info, name)) {
-            if (inline_value) option_error(info, "option --" + name + " takes no value");
+            if (flag->value == nullptr && inline_value)
+                option_error(info, "option --" + name + " takes no value");
+            if (flag->value != nullptr) {
+                if (!inline_value) {
+                    if (i + 1 >= argc)
+                        option_error(info, "option --" + name + " needs " + flag->value);
+                    value = argv[++i];
+                }
+                if (value.empty())
+                    option_error(info, "bad value '' for --" + name + " (" + flag->value + ")");
+                options.flag_values.emplace_back(flag->name, value);
+            }
             options.flags.push_back(flag->name);
             continue;
         }
@@ -273,6 +285,14 @@ bool has_flag(const HostOptions& options, const char* name) {
         if (without_dashes(flag) == without_dashes(name)) return true;
     }
     return false;
+}
+
+std::string flag_value(const HostOptions& options, const char* name) {
+    std::string value;
+    for (const auto& [flag, given] : options.flag_values) {
+        if (without_dashes(flag) == without_dashes(name)) value = given;
+    }
+    return value;
 }
 
 }  // namespace host

@@ -1,4 +1,5 @@
 // pgmrun: runs a lesson program NAME.PGM on the virtual PC.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "pgmrun/statements/check_program.h"
 #include "pgmrun/statements/handlers.h"
 #include "pgmrun/statements/start_up.h"
+#include "pgmrun/statements/trace.h"
 
 int main(int argc, char** argv) {
     host::ProgramInfo info{
@@ -21,7 +23,8 @@ int main(int argc, char** argv) {
         {{"--plain", "read the program file as plain text"},
          {"--scrambled", "read the program file as scrambled"},
          {"--no-commands", "refuse to run DOS commands (V: with modifier x)"},
-         {"--check", "read the programs NAME... and list their faults"}},
+         {"--check", "read the programs NAME... and list their faults"},
+         {"--trace", "write each line that runs to FILE", "FILE"}},
     };
     host::HostOptions options;
     std::vector<std::string> arguments = host::parse_host_options(argc, argv, info, options);
@@ -32,6 +35,13 @@ int main(int argc, char** argv) {
     }
     pgmrun::commands_refused = host::has_flag(options, "--no-commands");
     if (host::has_flag(options, "--check")) return pgmrun::check_programs(arguments);
+    const std::string trace = host::flag_value(options, "--trace");
+    std::string reason;
+    if (!trace.empty() && !pgmrun::open_trace(trace, reason)) {
+        std::fprintf(stderr, "pgmrun: %s: cannot write the trace: %s\n", trace.c_str(),
+                     reason.c_str());
+        return 1;
+    }
     host::start_front_end(options);
     std::vector<char*> program_argv;
     program_argv.push_back(argv[0]);

@@ -1,6 +1,7 @@
 // The label cache: label lines entered as they are first read, and the lookup that turns a
 // label reference in the program text into a compiled two-byte reference.
 #include <cstring>
+#include <string>
 
 #include "machine/hardware/memory.h"
 #include "pgmrun/line/errors.h"
@@ -23,7 +24,7 @@ constexpr uint16_t entry_offset_field = 8;  // the name field is 8 bytes, then t
 constexpr uint16_t cache_limit = 4990;
 constexpr uint8_t stored_name_chars = 6;
 constexpr uint8_t label_chars = 8;
-constexpr uint8_t compiled_mark = 0xFD;
+constexpr uint8_t compiled_mark = compiled_label_mark;
 constexpr uint8_t compiled_fill = 0xFB;
 constexpr uint8_t index_bias = 32;
 // Only the first entries of a section get compiled references (index bytes 32 to 231).
@@ -142,6 +143,13 @@ uint16_t find_label() {
         return near_word(uint16_t(entry + entry_offset_field));
     }
     return 0xFFFF;
+}
+
+std::string compiled_label_name(uint8_t index_byte) {
+    const uint16_t entry = entry_address(uint16_t(index_byte - index_bias));
+    if (index_byte < index_bias || entry >= label_cache.top) return {};
+    const char* name = reinterpret_cast<const char*>(near_ptr(entry));
+    return std::string(name, strnlen(name, stored_name_chars));
 }
 
 void empty_label_section() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace pgmrun {
 
@@ -38,10 +39,14 @@ extern LabelCacheState label_cache;
 extern JumpState jumps;
 extern uint16_t use_depth;  // frames on the use stack (in the data segment at layout::use_stack)
 
-void init_labels();          // start-up: the cache block allocated, empty use stack
-void define_label();         // scan pointer on '*'
-bool read_label();           // into label_text (data segment)
-uint16_t find_label();       // offset or 0xFFFF
+void init_labels();     // start-up: the cache block allocated, empty use stack
+void define_label();    // scan pointer on '*'
+bool read_label();      // into label_text (data segment)
+uint16_t find_label();  // offset or 0xFFFF
+// The compiled reference 0xFD, index byte: the entry's stored name, empty when the index lies
+// beyond the running program's entries.
+constexpr uint8_t compiled_label_mark = 0xFD;
+std::string compiled_label_name(uint8_t index_byte);
 void empty_label_section();  // P: option w
 
 constexpr uint16_t use_frames_max = 32;

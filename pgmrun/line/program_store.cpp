@@ -114,6 +114,31 @@ void fetch_wrapped_line(uint8_t* line, uint16_t available) {
 ProgramStore program;
 ScrambleChoice scramble_choice = ScrambleChoice::by_content;
 
+namespace {
+
+// Few segments ever hold a program: the program area and the blocks of programs entered by U:.
+std::vector<std::pair<uint16_t, std::string>> program_names;
+
+}  // namespace
+
+void name_program(uint16_t segment, const std::string& name) {
+    for (auto& [named, text] : program_names) {
+        if (named == segment) {
+            text = name;
+            return;
+        }
+    }
+    program_names.emplace_back(segment, name);
+}
+
+const std::string& program_name(uint16_t segment) {
+    static const std::string none;
+    for (const auto& [named, text] : program_names) {
+        if (named == segment) return text;
+    }
+    return none;
+}
+
 std::vector<uint8_t> read_program_file(const std::string& name, Unscramble unscramble,
                                        uint16_t max_bytes) {
     std::vector<uint8_t> bytes;
@@ -135,6 +160,8 @@ uint16_t load_program_file(uint16_t segment, const std::string& name, Unscramble
     std::vector<uint8_t> bytes = read_program_file(name, unscramble, max_bytes);
     if (bytes.empty()) return 0;
     machine::copy_to_far(segment, 0, bytes.data(), uint32_t(bytes.size()));
+    const std::string path = resolve_dos_path(name);
+    name_program(segment, path.substr(path.find_last_of('/') + 1));
     return uint16_t(bytes.size());
 }
 

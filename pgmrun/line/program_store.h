@@ -43,4 +43,9 @@ uint16_t far_text_length(uint16_t segment, uint16_t max_length);
 
 void fetch_line();
 
+// The name of the program file last loaded into a segment (as the file is named, without its
+// directories), for what pgmrun writes about the run; empty for none.
+void name_program(uint16_t segment, const std::string& name);
+const std::string& program_name(uint16_t segment);
+
 }  // namespace pgmrun

@@ -10,6 +10,7 @@
 #include "pgmrun/screen/keyboard.h"
 #include "pgmrun/screen/screen.h"
 #include "pgmrun/statements/handlers.h"
+#include "pgmrun/statements/trace.h"
 #include "pgmrun/values/values.h"
 
 namespace pgmrun {
@@ -145,6 +146,7 @@ void run_line(Statement& statement) {
     uint16_t limit_before_line = jumps.scan_limit;
     for (;;) {
         if (!read_statement_head(statement) || statement.letter == 'r') return;
+        if (trace_file != nullptr) trace_statement_runs();
         if (statement.letter == 'x') {
             conditions.borrowed_line_flag = true;
             execute_statement(statement);
@@ -187,7 +189,13 @@ void run_program() {
             }
             continue;
         }
-        run_line(statement);
+        if (trace_file == nullptr) {
+            run_line(statement);
+        } else {
+            trace_line_read();
+            run_line(statement);
+            trace_line_done();
+        }
     }
 }
 

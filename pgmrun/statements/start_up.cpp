@@ -30,6 +30,8 @@
 #include "pgmrun/screen/screen.h"
 #include "pgmrun/statements/file_statement.h"
 #include "pgmrun/statements/handlers.h"
+#include "pgmrun/values/author_text.h"
+#include "pgmrun/values/author_text.h"
 #include "pgmrun/values/values.h"
 
 namespace pgmrun {
@@ -71,6 +73,7 @@ void load_in_memory(char** argv) {
     uint16_t offset = read_decimal(argv[2]);
     uint16_t length = read_decimal(argv[3]);
     receive_handed_over_text(segment, offset, length);
+    name_program(program.main_program_area, "(handed over)");
     if (length < program.program_capacity) {
         machine::copy_far(program.main_program_area, 0, segment, offset, length);
         program.program_length = far_text_length(program.main_program_area, length);
@@ -92,6 +95,17 @@ std::string too_long_explanation(const CommandLine& line, const char* name_argum
     if (line.in_memory) return "pgmrun: the text handed over" + area + "\n";
     return "pgmrun: " + std::string(name_argument) + ".PGM" + area +
            " (a SIZE of 1 to 8 after the name makes it 8 to 64 KiB)\n";
+}
+
+// The prompt shows the statement line as the author wrote it, not with the references that
+// running it put into the text.
+void show_error_prompt_as_written(const char* heading, const char* program_line) {
+    if (program_line == nullptr) {
+        show_error_prompt(heading, nullptr);
+        return;
+    }
+    const std::string written = author_text(reinterpret_cast<const uint8_t*>(program_line));
+    show_error_prompt(heading, written.c_str());
 }
 
 void load_from_file(const char* name_argument) {
@@ -196,7 +210,7 @@ void start_up() {
     key_translation = 0;
     keys_untranslated = false;
     init_screen();
-    set_error_prompt(show_error_prompt);
+    set_error_prompt(show_error_prompt_as_written);
     pen = PenState{};
     screen_readings = ScreenReadings{get_key_no_cursor, &screen.cursor_col, &screen.cursor_row,
                                      &pen.pen_x,        &pen.pen_y,         &screen.video_mode};
