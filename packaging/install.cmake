@@ -52,8 +52,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packag
 add_custom_target(installed_files DEPENDS pgmrun docshow docbuild pgmscramble manual_pages
                                           package_changelog)
 
-# The Debian package (scripts/package.sh). The run-time libraries come from dpkg-shlibdeps;
-# SDL2 is loaded only when a window or the sound device is first wanted, so it is recommended.
+# The Debian package (scripts/package.sh). The run-time libraries come from dpkg-shlibdeps; the
+# ones loaded only when first wanted are recommended: SDL2 for a window and the sound device,
+# libpng for --png.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION_STRING})
@@ -67,7 +68,7 @@ small virtual PC of their own, in the terminal or in a window.")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0, libpng16-16")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)

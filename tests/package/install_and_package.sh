@@ -97,18 +97,29 @@ if [ $have_dpkg = 1 ]; then
     [ ${#debs[@]} = 1 ] && [ -f "$deb" ] || fail "scripts/package.sh made ${#debs[@]} packages: ${debs[*]}"
     [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
     depends=$(dpkg-deb -f "$deb" Depends)
-    # Every library the programs load at start is a dependency; SDL2, loaded on first use, is
-    # only recommended.
-    for lib in $(for program in "${programs[@]}"; do readelf -d "$prefix/bin/$program"; done |
-        sed -n 's/.*Shared library: \[\(.*\)\]/\1/p' | sort -u); do
-        owners=$(dpkg -S "*/$lib" 2>/dev/null | sed 's/:.*//; s/, /\n/g' | sort -u)
-        found=0
-        for owner in $owners; do
-            [[ ",$depends," == *", $owner "* || ",$depends," == *",$owner "* ]] && found=1
+    recommends=$(dpkg-deb -f "$deb" Recommends)
+    # True when one of the packages that own library $1 is named in the field text $2.
+    named_in() {
+        local owner
+        for owner in $(dpkg -S "*/$1" 2>/dev/null | sed 's/:.*//; s/, /\n/g' | sort -u); do
+            [[ ",$2," == *", $owner "* || ",$2," == *",$owner "* || ",$2," == *", $owner,"* ||
+               ",$2," == *",$owner,"* ]] && return 0
         done
-        [ $found = 1 ] || fail "the package does not depend on ${owners:-the package of} $lib: $depends"
+        return 1
+    }
+    # Every library the programs load at start is a dependency; one they load when it is first
+    # wanted (its name in the program, not among those needed) is a dependency or recommended.
+    needed=$(for program in "${programs[@]}"; do readelf -d "$prefix/bin/$program"; done |
+        sed -n 's/.*Shared library: \[\(.*\)\]/\1/p' | sort -u)
+    for lib in $needed; do
+        named_in "$lib" "$depends" || fail "the package does not depend on the package of $lib: $depends"
     done
-    [[ $(dpkg-deb -f "$deb" Recommends) == *libsdl2-2.0-0* ]] || fail "the package does not recommend libsdl2-2.0-0"
+    for lib in $(for program in "${programs[@]}"; do strings -a "$prefix/bin/$program"; done |
+        grep -E '^lib[[:alnum:]_.+-]+\.so(\.[0-9]+)*$' | sort -u); do
+        grep -qx -- "$lib" <<<"$needed" && continue
+        named_in "$lib" "$depends, $recommends" ||
+            fail "the package neither depends on nor recommends the package of $lib, which the programs load"
+    done
     [[ $depends == *sdl* ]] && fail "the package depends on SDL2, which is loaded only on first use"
 
     # A scratch root whose package database is a copy of this machine's, so that dpkg checks the
