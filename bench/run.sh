@@ -279,6 +279,7 @@ fi
 
 if wanted idle; then
   printf 'T:Waiting for an answer\nA:\n' > IDLE.PGM
+  printf 'TS:m18;x1;f14;r1,30,5\nT:Waiting for an answer\nA:\n' > IDLEGFX.PGM
   # CPU time of a process in nanoseconds: the first field of schedstat, or else user and system
   # time in clock ticks.
   cpu_ns() {
@@ -291,20 +292,24 @@ if wanted idle; then
   tmux -L "$tmux_socket" -f /dev/null new-session -d -s idle_pgm -x 80 -y 25 "exec $PGMRUN IDLE"
   tmux -L "$tmux_socket" set-option -g status off
   tmux -L "$tmux_socket" new-session -d -s idle_doc -x 80 -y 25 "exec ./big"
+  tmux -L "$tmux_socket" new-session -d -s idle_gfx -x 80 -y 25 "exec $PGMRUN IDLEGFX"
   sleep 1
   pid_pgm=$(tmux -L "$tmux_socket" list-panes -t idle_pgm -F '#{pane_pid}')
   pid_doc=$(tmux -L "$tmux_socket" list-panes -t idle_doc -F '#{pane_pid}')
-  tmux -L "$tmux_socket" capture-pane -p -t idle_pgm | grep -q "W a i t i n g" || {
+  pid_gfx=$(tmux -L "$tmux_socket" list-panes -t idle_gfx -F '#{pane_pid}')
+  tmux -L "$tmux_socket" capture-pane -p -t idle_pgm | grep -q "Waiting for an answer" || {
     echo "pgmrun did not reach its A: prompt in tmux" >&2; exit 1; }
   tmux -L "$tmux_socket" capture-pane -p -t idle_doc | grep -q "Benchmark document" || {
     echo "docshow did not show its first page in tmux" >&2; exit 1; }
-  a_pgm=$(cpu_ns "$pid_pgm"); a_doc=$(cpu_ns "$pid_doc")
+  tmux -L "$tmux_socket" capture-pane -p -t idle_gfx | grep -q "▀" || {
+    echo "pgmrun did not show its mode-18 picture in tmux" >&2; exit 1; }
+  a_pgm=$(cpu_ns "$pid_pgm"); a_doc=$(cpu_ns "$pid_doc"); a_gfx=$(cpu_ns "$pid_gfx")
   sleep 10
-  b_pgm=$(cpu_ns "$pid_pgm"); b_doc=$(cpu_ns "$pid_doc")
+  b_pgm=$(cpu_ns "$pid_pgm"); b_doc=$(cpu_ns "$pid_doc"); b_gfx=$(cpu_ns "$pid_gfx")
   hwm() { awk '/^VmHWM:/{print $2}' "/proc/$1/status"; }
-  idle_rss_pgm=$(hwm "$pid_pgm"); idle_rss_doc=$(hwm "$pid_doc")
+  idle_rss_pgm=$(hwm "$pid_pgm"); idle_rss_doc=$(hwm "$pid_doc"); idle_rss_gfx=$(hwm "$pid_gfx")
   tmux -L "$tmux_socket" kill-server
-  for which in pgm doc; do
+  for which in pgm doc gfx; do
     a=a_$which; b=b_$which
     printf -v "idle_$which" '%s' "$(awk -v a="${!a}" -v b="${!b}" 'BEGIN{printf "%.3f", (b - a) / 1e9 / 10 * 100}')"
   done
@@ -316,6 +321,11 @@ if wanted idle; then
   judge $ok "docshow idle"
   row "idle: docshow at its page view, 10 s in tmux" "${idle_doc}% CPU" "$idle_rss_doc KiB" \
     "$(awk -v p="$idle_doc" 'BEGIN{printf "%.1f ms CPU", p * 100}')" "< 1% of a core" "$verdict"
+  lt "$idle_gfx" 1 && ok=0 || ok=1
+  judge $ok "pgmrun idle in a graphics mode"
+  row "idle: pgmrun at an A: prompt in mode 18 (half blocks), 10 s in tmux" "${idle_gfx}% CPU" \
+    "$idle_rss_gfx KiB" "$(awk -v p="$idle_gfx" 'BEGIN{printf "%.1f ms CPU", p * 100}')" \
+    "< 1% of a core" "$verdict"
 fi
 
 {
