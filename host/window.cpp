@@ -28,10 +28,10 @@ using HostClock = std::chrono::steady_clock;
 constexpr int cursor_blink_ms = 8 * 1000 / 60;
 constexpr int character_blink_ms = 16 * 1000 / 60;
 constexpr auto present_interval = std::chrono::microseconds(1000000 / 60);
-// The window opens with room for the largest whole multiple of a 640 x 480 picture that fills
-// no more than this share of the screen.
+// The window opens with room for the largest multiple of half a 640 x 480 picture that fills no
+// more than this share of the screen.
 constexpr double screen_share = 0.8;
-constexpr int default_scale = 2;
+constexpr int default_halves = 4;
 // The border around the picture takes at least this part of the window on each side, as the
 // overscan of a monitor does.
 constexpr int border_divisor = 32;
@@ -115,14 +115,16 @@ int window_size_for(int area) {
     return size;
 }
 
-int initial_scale() {
+// The picture's 4:3 area when the window opens, in halves of 640 x 480 (once, one and a half
+// times, twice, ...).
+int initial_halves() {
     SDL_Rect bounds{};
-    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return default_scale;
-    int scale = 1;
-    while (window_size_for(640 * (scale + 1)) <= bounds.w * screen_share &&
-           window_size_for(480 * (scale + 1)) <= bounds.h * screen_share)
-        ++scale;
-    return scale;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return default_halves;
+    int halves = 2;
+    while (window_size_for(320 * (halves + 1)) <= bounds.w * screen_share &&
+           window_size_for(240 * (halves + 1)) <= bounds.h * screen_share)
+        ++halves;
+    return halves;
 }
 
 void start_window() {
@@ -139,10 +141,10 @@ void start_window() {
     win.started = true;
     std::atexit(window_shutdown);
     // Every mode fills the same 4:3 screen, so the window's size does not depend on the mode.
-    int scale = initial_scale();
+    int halves = initial_halves();
     win.window = SDL_CreateWindow(win.options.program_name.c_str(), SDL_WINDOWPOS_UNDEFINED,
-                                  SDL_WINDOWPOS_UNDEFINED, window_size_for(640 * scale),
-                                  window_size_for(480 * scale), SDL_WINDOW_RESIZABLE);
+                                  SDL_WINDOWPOS_UNDEFINED, window_size_for(320 * halves),
+                                  window_size_for(240 * halves), SDL_WINDOW_RESIZABLE);
     if (win.window == nullptr) cannot_open("window");
     win.renderer = SDL_CreateRenderer(win.window, -1, 0);
     if (win.renderer == nullptr) cannot_open("renderer");
