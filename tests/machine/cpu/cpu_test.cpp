@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/bios/graphics_services.h"
 #include "machine/bios/keyboard.h"
 #include "machine/bios/video.h"
 #include "machine/cpu/cpu.h"
@@ -326,4 +327,26 @@ TEST_F(CpuTest, RepStringInstructionsKeepTheirResults) {
             EXPECT_EQ(read_byte(data_segment, 6000 + 5000), 'b') << "the copy's last byte";
         }
     }
+}
+
+// The processor reaches the planes through the graphics controller, as on the adapter.
+TEST_F(CpuTest, RoutineDrawsThroughTheGraphicsController) {
+    set_video_mode(0x12);
+    const std::vector<uint8_t> code = {
+        0xB8, 0x00, 0xA0,                    // mov ax, A000h
+        0x8E, 0xC0,                          // mov es, ax
+        0xBA, 0xCE, 0x03,                    // mov dx, 3CEh
+        0xB8, 0x01, 0x0F,                    // mov ax, 0F01h: enable set/reset on every plane
+        0xEF,                                // out dx, ax
+        0xB8, 0x00, 0x09,                    // mov ax, 0900h: set/reset colour 9
+        0xEF,                                // out dx, ax
+        0x26, 0xC6, 0x06, 0x00, 0x00, 0xF0,  // mov byte [es:0], F0h
+        0x26, 0xA0, 0x00, 0x00,              // mov al, [es:0]: plane 0
+        0xCB,                                // retf
+    };
+    Registers regs;
+    ASSERT_EQ(run_code(code, regs), CpuResult::returned);
+    EXPECT_EQ(regs.al(), 0xFF) << "set/reset writes every bit, whatever the data";
+    for (uint16_t x = 0; x < 8; ++x)
+        EXPECT_EQ(read_dot(0, x, 0), 9) << x;
 }
