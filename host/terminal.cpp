@@ -66,9 +66,7 @@ struct TerminalState {
 TerminalState term;
 
 // Terminfo padding ("$<5>") is for the output routines of curses; it is left out here.
-void add_restore_capability(const char* name) {
-    const char* text = tigetstr(name);
-    if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return;
+void add_restore_text(const char* text) {
     for (const char* p = text; *p != '\0'; ++p) {
         if (p[0] == '$' && p[1] == '<') {
             const char* end = std::strchr(p, '>');
@@ -80,6 +78,11 @@ void add_restore_capability(const char* name) {
         if (term.restore_length + 1 >= sizeof term.restore_sequence) return;
         term.restore_sequence[term.restore_length++] = *p;
     }
+}
+
+void add_restore_capability(const char* name) {
+    const char* text = tigetstr(name);
+    if (text != nullptr && text != reinterpret_cast<const char*>(-1)) add_restore_text(text);
 }
 
 void restore_from_signal(int signal_number) {
@@ -187,6 +190,9 @@ void start_screen() {
     terminal::setup_keys();
     terminal::setup_colours();
     terminal::setup_pictures(term.input_fd, term.output_fd, term.options.graphics);
+    // A sixel picture that a signal cuts off leaves the terminal inside its string, which the
+    // string terminator ends; a terminal outside one ignores it.
+    add_restore_text("\x1b\\");
     for (const char* name : {"rmkx", "sgr0", "cnorm", "rmcup"})
         add_restore_capability(name);
     machine::set_screen_taken(true);
