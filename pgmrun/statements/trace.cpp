@@ -1,3 +1,4 @@
+// The trace of a run: each line that runs and what it changed, written as the run goes.
 #include "pgmrun/statements/trace.h"
 
 #include <algorithm>

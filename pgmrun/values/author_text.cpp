@@ -1,3 +1,4 @@
+// The names behind the references that running a line wrote into the program text.
 #include "pgmrun/values/author_text.h"
 
 #include <cstring>
