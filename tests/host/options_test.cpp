@@ -13,7 +13,10 @@ namespace {
 const host::ProgramInfo info{"prog",
                              "prog [host options] NAME",
                              "Runs things.",
-                             {{"--plain", "plain output"}, {"--fast", "skip delays"}}};
+                             {{"--plain", "plain output"},
+                              {"--fast", "skip delays"},
+                              {"--log", "log to FILE", "FILE"},
+                              {"--tag", "a tag", "TEXT"}}};
 
 std::vector<std::string> parse(std::vector<std::string> args, host::HostOptions& options) {
     std::vector<char*> argv;
@@ -31,7 +34,8 @@ TEST(HostOptions, HostOptionsAreRemovedAndTheRestKeptInOrder) {
                        "lpt.txt", "--wav=s.wav", "--adapter",     "cga",         "--clock=23:59:58",
                        "--date",  "2000-02-29",  "--plain",       "--keys-file", "k.txt",
                        "--cpu-limit", "1000", "--serial", "com1.bin",
-                       "--png",   "p.png",       "--graphics=sixel",
+                       "--png",   "p.png",       "--graphics=sixel", "--log", "l.txt",
+                       "--tag=one",
                        "--",      "--headless"},
                       o);
     EXPECT_EQ(rest, (std::vector<std::string>{"LESSON", "-x", "12", "--headless"}));
@@ -52,6 +56,9 @@ TEST(HostOptions, HostOptionsAreRemovedAndTheRestKeptInOrder) {
     EXPECT_TRUE(host::has_flag(o, "--plain"));
     EXPECT_TRUE(host::has_flag(o, "plain"));
     EXPECT_FALSE(host::has_flag(o, "--fast"));
+    EXPECT_EQ(host::flag_value(o, "--log"), "l.txt");
+    EXPECT_EQ(host::flag_value(o, "tag"), "one");
+    EXPECT_EQ(host::flag_value(o, "--fast"), "");
 }
 
 TEST(HostOptions, DefaultsWithoutOptions) {
@@ -104,6 +111,8 @@ TEST(HostOptionsDeathTest, BadOptionsAndValuesExitWithStatus2) {
         {{"--cpu-limit", "1e6"}, "bad value '1e6' for --cpu-limit"},
         {{"--headless=yes"}, "option --headless takes no value"},
         {{"--plain=1"}, "option --plain takes no value"},
+        {{"--log"}, "option --log needs FILE"},
+        {{"--log="}, "bad value '' for --log"},
         {{"--screen="}, "bad value '' for --screen"},
         {{"--keys", "x"}, "--keys and --keys-file need --headless"},
     };
@@ -130,7 +139,8 @@ TEST(HostOptionsDeathTest, HelpListsHostOptionsAndProgramFlags) {
         },
         testing::ExitedWithCode(0),
         "Usage: prog \\[host options\\] NAME(.|\n)*Runs things(.|\n)*--keys-file FILE(.|\n)*"
-        "--adapter ADAPTER(.|\n)*--plain +plain output(.|\n)*--fast +skip delays");
+        "--adapter ADAPTER(.|\n)*--plain +plain output(.|\n)*--fast +skip delays(.|\n)*"
+        "--log FILE +log to FILE");
     EXPECT_EXIT(
         {
             host::HostOptions o;
