@@ -1,11 +1,11 @@
 // AH=0Bh and AH=10h: the CGA's background, border and palette, and on EGA and VGA the same
 // through the attribute controller, its palette registers and overscan, and the VGA's DAC.
-#include "machine/bios/graphics_services.h"
 #include "machine/bios/bios_data.h"
-#include "machine/hardware/colour_signals.h"
-#include "machine/hardware/memory.h"
+#include "machine/bios/graphics_services.h"
 #include "machine/bios/registers.h"
 #include "machine/bios/video.h"
+#include "machine/hardware/colour_signals.h"
+#include "machine/hardware/memory.h"
 
 namespace machine {
 
@@ -14,21 +14,16 @@ namespace {
 namespace bd = bios_data;
 
 constexpr uint8_t palette_cyan_bit = 0x20;
-constexpr uint8_t bright_bit = 0x10;
 constexpr uint8_t overscan_index = 0x11;
 
 // Colours 1 to 3 of the 320-dot modes on EGA and VGA, as the CGA's colour select gives them.
 void load_320_dot_palette(uint8_t select) {
     const VideoModeInfo& info = current_mode_info();
     if (info.kind != ModeKind::cga_graphics || info.pixel_width != 320) return;
-    static constexpr uint8_t palettes[3][3] = {{2, 4, 6}, {3, 5, 7}, {3, 4, 7}};
-    // Mode 5, without the colour burst, shows the third palette whatever is selected.
-    const uint8_t* colours =
-        info.mode == 0x05 ? palettes[2] : palettes[(select & palette_cyan_bit) ? 1 : 0];
-    for (unsigned n = 1; n < 4; ++n) {
-        video().attribute.palette[n] =
-            uint8_t(colours[n - 1] | ((select & bright_bit) ? bright_bit : 0));
-    }
+    Cga320DotColours dots =
+        cga_320_dot_colours(decode_cga_colour_select(select), info.mode == 0x05);
+    for (unsigned n = 1; n < 4; ++n)
+        video().attribute.palette[n] = colour_value(dots.colours[n - 1], ColourSignals::rgbi);
 }
 
 void store_colour_select(uint8_t select) {

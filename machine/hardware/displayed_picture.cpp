@@ -52,8 +52,7 @@ void read_linear_pixels(DisplayedPicture& picture) {
     std::copy(pixels, pixels + picture.colour_numbers.size(), picture.colour_numbers.begin());
 }
 
-// The CGA's own colours: the colour select register and, in the 320-dot modes, the palette; with
-// the colour burst off (mode 5) the adapter shows its third palette, cyan, red and white.
+// The CGA's own colours: the colour select register and, in the 320-dot modes, the palette.
 void cga_colours(DisplayedPicture& picture, bool two_colours) {
     const VideoState& v = video();
     const CgaColourSelect& select = v.cga_colour_select;
@@ -63,13 +62,9 @@ void cga_colours(DisplayedPicture& picture, bool two_colours) {
     }
     picture.colours[0] = shown(cga_colour_levels(select.colour));
     picture.border = picture.colours[0];
-    static constexpr uint8_t palettes[3][3] = {{2, 4, 6}, {3, 5, 7}, {3, 4, 7}};
-    const uint8_t* palette =
-        v.mode_control.monochrome ? palettes[2] : palettes[select.palette_cyan ? 1 : 0];
-    for (unsigned n = 1; n < 4; ++n) {
-        uint8_t colour = uint8_t(palette[n - 1] | (select.intensity ? 0x08 : 0));
-        picture.colours[n] = shown(cga_colour_levels(colour));
-    }
+    Cga320DotColours dots = cga_320_dot_colours(select, v.mode_control.monochrome);
+    for (unsigned n = 1; n < 4; ++n)
+        picture.colours[n] = shown(cga_colour_levels(dots.colours[n - 1]));
 }
 
 // The attribute controller's output for colour number n: its palette, or in the 256-colour
