@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         {{"--plain", "read the program file as plain text"},
          {"--scrambled", "read the program file as scrambled"},
          {"--no-commands", "refuse to run DOS commands (V: with modifier x)"},
+         {"--sandbox", "refuse commands; keep the lesson's files in its folder"},
          {"--check", "read the programs NAME... and list their faults"},
          {"--trace", "write each line that runs to FILE", "FILE"}},
     };
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
     } else if (host::has_flag(options, "--scrambled")) {
         pgmrun::scramble_choice = pgmrun::ScrambleChoice::force_scrambled;
     }
-    pgmrun::commands_refused = host::has_flag(options, "--no-commands");
+    pgmrun::lesson_sandbox = host::has_flag(options, "--sandbox");
+    pgmrun::commands_refused = pgmrun::lesson_sandbox || host::has_flag(options, "--no-commands");
     if (host::has_flag(options, "--check")) return pgmrun::check_programs(arguments);
     const std::string trace = host::flag_value(options, "--trace");
     std::string reason;

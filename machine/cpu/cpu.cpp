@@ -178,7 +178,13 @@ int before_instruction(x86emu_t* emu) {
             return 1;
         }
     }
-    begin_rep_slice(emu, run.rep, rep_slice_iterations);
+    const InstructionPrefixes prefixes = read_prefixes(emu);
+    // An instruction longer than 15 bytes raises the general protection fault.
+    if (prefixes.count >= longest_instruction) {
+        finish(CpuResult::fault);
+        return 1;
+    }
+    begin_rep_slice(emu, prefixes, run.rep, rep_slice_iterations);
     return 0;
 }
 

@@ -8,7 +8,6 @@ namespace machine {
 namespace {
 
 constexpr uint32_t zero_flag = 0x0040;
-constexpr unsigned longest_instruction = 15;
 
 bool is_string_opcode(uint8_t op) {
     return (op >= 0x6C && op <= 0x6F) || (op >= 0xA4 && op <= 0xA7) || (op >= 0xAA && op <= 0xAF);
@@ -32,37 +31,40 @@ void set_count_register(x86emu_t* emu, const RepSlice& slice, uint32_t count) {
 
 }  // namespace
 
-void begin_rep_slice(x86emu_t* emu, RepSlice& slice, uint32_t max_iterations) {
+InstructionPrefixes read_prefixes(const x86emu_t* emu) {
     const bool code32 = ACC_D(emu->x86.R_CS_ACC) != 0;
     const uint32_t eip = emu->x86.R_EIP;
     auto byte_at = [&](unsigned i) {
         const uint32_t offset = code32 ? eip + i : uint16_t(eip + i);
         return read_linear(emu->x86.R_CS_BASE + offset);
     };
-    bool address32 = code32;
-    bool repe = false;
-    bool repne = false;
-    unsigned i = 0;
-    uint8_t op = byte_at(0);
-    for (; i < longest_instruction; op = byte_at(++i)) {
+    InstructionPrefixes p;
+    p.address32 = code32;
+    for (p.opcode = byte_at(0); p.count < longest_instruction; p.opcode = byte_at(++p.count)) {
+        const uint8_t op = p.opcode;
         if (op == 0xF3) {
-            repe = true;
+            p.repe = true;
         } else if (op == 0xF2) {
-            repne = true;
+            p.repne = true;
         } else if (op == 0x67) {
-            address32 = !address32;
+            p.address32 = !p.address32;
         } else if (op != 0x26 && op != 0x2E && op != 0x36 && op != 0x3E && op != 0x64 &&
                    op != 0x65 && op != 0x66 && op != 0xF0) {
             break;
         }
     }
-    if (!(repe || repne) || !is_string_opcode(op)) return;
+    return p;
+}
+
+void begin_rep_slice(x86emu_t* emu, const InstructionPrefixes& prefixes, RepSlice& slice,
+                     uint32_t max_iterations) {
+    if (!(prefixes.repe || prefixes.repne) || !is_string_opcode(prefixes.opcode)) return;
 
     slice = RepSlice{};
-    slice.instruction_eip = eip;
-    slice.count_in_ecx = address32;
-    slice.stops_on_flag = is_compare_or_scan(op);
-    slice.while_equal = repe;  // with both prefixes the emulator takes REPE
+    slice.instruction_eip = emu->x86.R_EIP;
+    slice.count_in_ecx = prefixes.address32;
+    slice.stops_on_flag = is_compare_or_scan(prefixes.opcode);
+    slice.while_equal = prefixes.repe;  // with both prefixes the emulator takes REPE
     const uint32_t count = count_register(emu, slice);
     slice.given = count < max_iterations ? count : max_iterations;
     slice.held_back = count - slice.given;

@@ -21,9 +21,23 @@ struct RepSlice {
     bool while_equal = false;      // REPE (F3): they go on while ZF is set; REPNE while clear
 };
 
-// Starts a slice of at most `max_iterations` when the instruction at CS:EIP is a REP string
-// instruction; the slice stays active until end_rep_slice.
-void begin_rep_slice(x86emu_t* emu, RepSlice& slice, uint32_t max_iterations);
+// The prefix bytes in front of the instruction at CS:EIP, read at most up to the 15 bytes an
+// instruction may have; the emulator itself reads prefixes without end, and its disassembly
+// text of REP and LOCK prefixes overruns its buffer after a few dozen.
+struct InstructionPrefixes {
+    unsigned count = 0;
+    bool repe = false;
+    bool repne = false;
+    bool address32 = false;  // the address size, after the code segment's default and 67h
+    uint8_t opcode = 0;      // the byte after the prefixes
+};
+constexpr unsigned longest_instruction = 15;
+InstructionPrefixes read_prefixes(const x86emu_t* emu);
+
+// Starts a slice of at most `max_iterations` when the instruction is a REP string instruction;
+// the slice stays active until end_rep_slice.
+void begin_rep_slice(x86emu_t* emu, const InstructionPrefixes& prefixes, RepSlice& slice,
+                     uint32_t max_iterations);
 
 // Ends an active slice after its instruction ran: gives the iterations it performed and puts the
 // held-back count into the count register. With `go_on` (the routine still runs) an instruction

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "machine/bios/host_link.h"
 
@@ -17,7 +18,6 @@ struct ConsoleState {
 };
 
 ConsoleState console;
-bool shutting_down = false;
 bool output_failed = false;
 
 void write_kept_output() {
@@ -49,11 +49,8 @@ void note_output_failure() {
 
 void terminate(int exit_code) {
     // A shutdown routine that ends up here again must not run itself twice.
-    if (!shutting_down) {
-        shutting_down = true;
-        HostLink& link = host_link();
-        if (link.shutdown != nullptr) link.shutdown();
-    }
+    HostLink& link = host_link();
+    if (link.shutdown != nullptr) std::exchange(link.shutdown, nullptr)();
     console.screen_taken = false;
     write_kept_output();
     std::exit(exit_code == 0 && output_failed ? 1 : exit_code);

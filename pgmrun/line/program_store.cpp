@@ -143,7 +143,7 @@ std::vector<uint8_t> read_program_file(const std::string& name, Unscramble unscr
                                        uint16_t max_bytes) {
     std::vector<uint8_t> bytes;
     if (name.empty()) return bytes;
-    int fd = ::open(resolve_dos_path(name).c_str(), O_RDONLY);
+    int fd = open_lesson_file(name, O_RDONLY);
     if (fd < 0) return bytes;
     bytes.resize(max_bytes);
     size_t count = read_up_to(fd, bytes.data(), bytes.size());
@@ -167,7 +167,8 @@ uint16_t load_program_file(uint16_t segment, const std::string& name, Unscramble
 
 // The variable's value: directory {';' directory}
 std::string find_on_path(const std::string& name, const char* variable_name) {
-    if (dos_file_exists(name)) return name;
+    // A lesson confined to its folder finds its files there only.
+    if (dos_file_exists(name) || lesson_folder_only()) return name;
     const char* value = std::getenv(variable_name);
     if (value == nullptr) return name;
     const char* element = value;

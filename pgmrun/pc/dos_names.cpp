@@ -1,7 +1,9 @@
 // DOS file names resolved on the host's file system, letter case ignored.
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -37,12 +39,16 @@ std::string match_component(const std::string& directory, const std::string& com
 
 }  // namespace
 
-std::string resolve_dos_path(const std::string& dos_name) {
-    std::string rest = dos_name;
-    std::string path;
-    bool has_drive = rest.size() >= 2 && rest[1] == ':' &&
-                     ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'));
-    if (has_drive) rest.erase(0, 2);
+std::string without_drive(const std::string& dos_name) {
+    bool has_drive =
+        dos_name.size() >= 2 && dos_name[1] == ':' &&
+        ((dos_name[0] >= 'A' && dos_name[0] <= 'Z') || (dos_name[0] >= 'a' && dos_name[0] <= 'z'));
+    return has_drive ? dos_name.substr(2) : dos_name;
+}
+
+std::string resolve_dos_path_in(const std::string& folder, const std::string& dos_name) {
+    std::string rest = without_drive(dos_name);
+    std::string path = folder;
     size_t pos = 0;
     if (!rest.empty() && is_separator(rest[0])) {
         path = "/";
@@ -62,9 +68,20 @@ std::string resolve_dos_path(const std::string& dos_name) {
     return path;
 }
 
+std::string resolve_dos_path(const std::string& dos_name) {
+    return resolve_dos_path_in("", dos_name);
+}
+
 bool dos_file_exists(const std::string& dos_name) {
     if (dos_name.empty()) return false;
     struct stat st {};
+    if (lesson_folder_only()) {
+        const int fd = open_lesson_file(dos_name, O_PATH);
+        if (fd < 0) return false;
+        const bool found = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+        ::close(fd);
+        return found;
+    }
     return ::stat(resolve_dos_path(dos_name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 

@@ -115,9 +115,13 @@ void execute_statement(const Statement& statement);
 // subroutine; `statement` is the U: that started the search.
 void load_used_program(const Statement& statement);
 
+// The statement loop: fetches and runs the next line (or the end of the program) until the
+// program stops; run_next_line is one pass of it, `statement` the record of the line last read.
 [[noreturn]] void run_program();
+void run_next_line(Statement& statement);
 
 extern bool commands_refused;  // --no-commands
+extern bool lesson_sandbox;    // --sandbox: also every file the lesson names in its folder
 
 // Start-up: the record file of K: is "k.rec" until P:k names another.
 void init_record_file_name();

@@ -17,9 +17,9 @@ namespace pgmrun {
 // K: expression
 void keep_statement(const Statement& statement) {
     scan = statement.operand;
-    std::string name =
-        resolve_dos_path(reinterpret_cast<const char*>(near_ptr(layout::record_file_name)));
-    const int file = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    const int file =
+        open_lesson_file(reinterpret_cast<const char*>(near_ptr(layout::record_file_name)),
+                         O_WRONLY | O_APPEND | O_CREAT);
     if (file < 0) {
         report_error(message::open);
         return;

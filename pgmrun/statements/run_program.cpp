@@ -170,33 +170,30 @@ void run_line(Statement& statement) {
 
 }  // namespace
 
+void run_next_line(Statement& statement) {
+    conditions.error_line = -1;
+    conditions.borrowed_line_flag = false;
+    fetch_line();
+    if (program.end_of_program) {
+        if (jumps.search_mode == 0) {
+            set_near_byte(layout::line_buffer, 0);
+            end_statement(with_operand(statement, layout::line_buffer));
+        } else if (jumps.use_pending) {
+            load_used_program(statement);
+        } else {
+            label_not_found();
+        }
+        return;
+    }
+    run_line(statement);
+}
+
 void run_program() {
     // The record of the statement last read: a continuation line and the U: fallback at the end
     // of the text go on with it.
     Statement statement;
-    for (;;) {
-        conditions.error_line = -1;
-        conditions.borrowed_line_flag = false;
-        fetch_line();
-        if (program.end_of_program) {
-            if (jumps.search_mode == 0) {
-                set_near_byte(layout::line_buffer, 0);
-                end_statement(with_operand(statement, layout::line_buffer));
-            } else if (jumps.use_pending) {
-                load_used_program(statement);
-            } else {
-                label_not_found();
-            }
-            continue;
-        }
-        if (trace_file == nullptr) {
-            run_line(statement);
-        } else {
-            trace_line_read();
-            run_line(statement);
-            trace_line_done();
-        }
-    }
+    for (;;)
+        run_next_line(statement);
 }
 
 }  // namespace pgmrun

@@ -32,7 +32,8 @@ void run_command() {
     }
     line[length] = 0;
     if (commands_refused) {
-        std::fprintf(stderr, "pgmrun: command not run (--no-commands): %s\n", line);
+        std::fprintf(stderr, "pgmrun: command not run (%s): %s\n",
+                     lesson_sandbox ? "--sandbox" : "--no-commands", line);
         return;
     }
     machine::run_command_line(line);

@@ -1,9 +1,12 @@
 // Start-up: the command line, the program area and the program loaded, the interpreter's state set.
 #include "pgmrun/statements/start_up.h"
 
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,7 +34,6 @@
 #include "pgmrun/statements/file_statement.h"
 #include "pgmrun/statements/handlers.h"
 #include "pgmrun/values/author_text.h"
-#include "pgmrun/values/author_text.h"
 #include "pgmrun/values/values.h"
 
 namespace pgmrun {
@@ -42,7 +44,6 @@ constexpr uint16_t max_paragraphs = 4096;
 constexpr uint16_t zero_size_paragraphs = 2112;
 constexpr uint16_t fallback_capacity = 8192;
 constexpr uint16_t fallback_bytes = 8224;
-
 
 // Exit statuses of a run that cannot start, for the shell and scripts that call pgmrun.
 constexpr int status_cannot_start = 1;
@@ -108,19 +109,43 @@ void show_error_prompt_as_written(const char* heading, const char* program_line)
     show_error_prompt(heading, written.c_str());
 }
 
+// The folder of the file a DOS name resolves to, with its '/'; empty for the current one.
+std::string folder_of(const std::string& dos_name) {
+    const std::string path = resolve_dos_path(dos_name);
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+// Why a file that is there holds no program that could be read; empty when nothing is there.
+std::string unreadable_reason(const std::string& dos_name) {
+    const std::string path = resolve_dos_path(dos_name);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return "";
+    if (S_ISDIR(info.st_mode)) return "it is a folder";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    uint8_t byte = 0;
+    const ssize_t got = ::read(fd, &byte, 1);
+    const int read_errno = errno;
+    ::close(fd);
+    return got < 0 ? std::strerror(read_errno) : "it is empty";
+}
+
 void load_from_file(const char* name_argument) {
     std::string file_name = std::string(name_argument) + ".PGM";
     uint16_t area = program.main_program_area;
+    std::string found = file_name;
     program.program_length =
-        load_program_file(area, file_name, Unscramble::yes, program.program_capacity);
+        load_program_file(area, found, Unscramble::yes, program.program_capacity);
     if (program.program_length == 0) {
-        program.program_length = load_program_file(area, find_on_path(file_name, "PIPATH"),
-                                                   Unscramble::yes, program.program_capacity);
+        found = find_on_path(file_name, "PIPATH");
+        program.program_length =
+            load_program_file(area, found, Unscramble::yes, program.program_capacity);
     }
     if (program.program_length == 0) {
         stop_at_start("Not found\n", status_cannot_start,
                       not_found_explanation(name_argument, file_name));
     }
+    if (lesson_sandbox) confine_lesson_files(folder_of(found));
 }
 
 }  // namespace
@@ -135,7 +160,9 @@ std::string not_found_explanation(std::string_view name_argument, const std::str
     }
     std::string found = find_on_path(file_name, "PIPATH");
     const char* pipath = std::getenv("PIPATH");
-    if (dos_file_exists(found)) return "pgmrun: " + found + " is empty or cannot be read\n";
+    if (std::string reason = unreadable_reason(found); !reason.empty()) {
+        return "pgmrun: " + found + " cannot be read: " + reason + "\n";
+    }
     if (pipath != nullptr && *pipath != '\0') {
         return "pgmrun: no " + file_name + " in the current directory nor along PIPATH (" + pipath +
                ")\n";
@@ -144,6 +171,7 @@ std::string not_found_explanation(std::string_view name_argument, const std::str
            " in the current directory, and PIPATH names no other directories\n";
 }
 
+bool lesson_sandbox = false;
 uint8_t machine_id = 0;
 
 // NAME [SIZE] | SEGMENT OFFSET LENGTH
@@ -181,6 +209,7 @@ void run_interpreter(int argc, char** argv) {
     program.program_segment = program.main_program_area;
     if (line.in_memory) {
         load_in_memory(argv);
+        if (lesson_sandbox) confine_lesson_files("");
     } else {
         load_from_file(argv[1]);
     }

@@ -26,7 +26,7 @@ int32_t open_named_file(bool use_pipath) {
     }
     if (use_pipath) name = find_on_path(name, "PIPATH");
 
-    named_file_handle = open(resolve_dos_path(name).c_str(), O_RDONLY);
+    named_file_handle = open_lesson_file(name, O_RDONLY);
     if (named_file_handle < 0) return -1;
     struct stat info {};
     // DOS opens no directory as a file.

@@ -178,6 +178,44 @@ TEST(DocbuildImage, RefusesAnImageWithoutOrWithTwoBlocks) {
     EXPECT_NE(error.find("more than one"), std::string::npos);
 }
 
+// Every document the builder accepts comes back from its text as the same bytes, in either form
+// of the text; the rows are ones that did not.
+TEST(DocbuildExtract, AcceptedDocumentsRoundTrip) {
+    struct Row {
+        const char* name;
+        std::string input;
+        bool raw;
+    };
+    const Row rows[] = {
+        {"a raw text ending with Ctrl-Z keeps it", "body\r\x1a", true},
+        {"a raw Ctrl-Z alone", "\x1a", true},
+        {"a menu marker in the title", "pTitle \x0f here\rbody\r", true},
+        {"a marker with digits in the title",
+         "#\x0f"
+         "12\rbody 1{goto 1}\r",
+         false},
+        {"the glyph of a marker in the title", "pTitle \xe2\x98\xbc\nbody\n", false},
+        {"a style byte in the title", "fA \x06b\x05\rbody\r", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DocumentText first;
+        Problem problem;
+        std::vector<Problem> warnings;
+        ASSERT_TRUE(read_document_text(row.input, {row.raw}, first, problem)) << problem.message;
+        ASSERT_TRUE(check_document_text(first, problem, warnings)) << problem.message;
+        for (bool raw : {false, true}) {
+            const std::string text = write_document_text(first.bytes, {raw});
+            DocumentText again;
+            ASSERT_TRUE(read_document_text(text, {raw}, again, problem))
+                << "raw " << raw << ": " << problem.message << " in " << text;
+            EXPECT_TRUE(check_document_text(again, problem, warnings)) << problem.message;
+            EXPECT_EQ(again.bytes, first.bytes) << "raw " << raw << ": " << text;
+        }
+    }
+    EXPECT_EQ(read_ok("body\x1a"), "body") << "a DOS editor's end-of-file mark is not text";
+}
+
 TEST(DocbuildExtract, TextRoundTrips) {
     const std::string bytes =
         "pGuide {x}\r1 \x06Intro\x05\x0f"

@@ -41,6 +41,9 @@ struct BlockPlace {
     size_t permissions = 0;
 };
 
+// The first byte of a text that has a title line ('p', 'f' or '#').
+bool is_flag_letter(uint8_t b);
+
 // Line ends (LF, CR LF, CR) become CR; markup and UTF-8 become document bytes.
 bool read_document_text(std::string_view input, const InputOptions& options, DocumentText& out,
                         Problem& problem);

@@ -18,9 +18,6 @@ constexpr uint8_t menu_marker = 15;
 bool is_style_byte(uint8_t b) {
     return b == 3 || b == 4 || b == 5 || b == 6 || b == 16 || b == 17;
 }
-bool is_flag_letter(uint8_t b) {
-    return b == '#' || b == 'p' || b == 'f';
-}
 bool is_digit(uint8_t b) {
     return b >= '0' && b <= '9';
 }
@@ -150,6 +147,10 @@ struct Checker {
 };
 
 }  // namespace
+
+bool is_flag_letter(uint8_t b) {
+    return b == '#' || b == 'p' || b == 'f';
+}
 
 bool check_document_text(const DocumentText& text, Problem& problem,
                          std::vector<Problem>& warnings) {

@@ -163,6 +163,14 @@ int extract(const CommandLine& command) {
         docbuild::write_document_text(docbuild::block_text(image, block), command.input);
     std::string error;
     if (!tools::replace_file(command.output, text, 0644, error)) return file_error(error);
+    // The colours are no part of the text: building it again needs them said.
+    const docbuild::Colours colours = docbuild::block_colours(image, block);
+    const docbuild::Colours defaults;
+    if (colours.text != defaults.text || colours.highlight != defaults.highlight ||
+        colours.bar != defaults.bar) {
+        std::fprintf(stderr, "docbuild: %s was built with --colours %02X,%02X,%02X\n",
+                     command.source.c_str(), colours.text, colours.highlight, colours.bar);
+    }
     return 0;
 }
 

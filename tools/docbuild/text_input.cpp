@@ -11,9 +11,11 @@ constexpr uint8_t line_end = 13;
 constexpr uint8_t menu_marker = 15;
 
 // The bytes that mean something to the viewer; a UTF-8 glyph must not turn into one of them.
-bool is_control_byte(int b) {
-    return b == 3 || b == 4 || b == 5 || b == 6 || b == 9 || b == 13 || b == 15 || b == 16 ||
-           b == 17;
+// The title bar shows style bytes and menu markers as glyphs, so there only the tab and the line
+// end are control bytes.
+bool is_control_byte(int b, bool in_title) {
+    if (b == 9 || b == 13) return true;
+    return !in_title && (b == 3 || b == 4 || b == 5 || b == 6 || b == 15 || b == 16 || b == 17);
 }
 
 struct StyleTag {
@@ -97,10 +99,11 @@ struct Reader {
     }
 
     bool read_all() {
-        // A DOS editor's end-of-file mark is not part of the text.
-        if (!input.empty() && input.back() == 0x1A) input.remove_suffix(1);
-        // Nor is the byte-order mark that some editors put in front of UTF-8 text.
+        // A DOS editor's end-of-file mark is not part of the text, nor is the byte-order mark
+        // that some editors put in front of UTF-8 text; raw bytes are taken as they are.
+        if (!options.raw && !input.empty() && input.back() == 0x1A) input.remove_suffix(1);
         if (!options.raw && input.substr(0, 3) == "\xEF\xBB\xBF") input.remove_prefix(3);
+        const bool has_title = !input.empty() && is_flag_letter(uint8_t(input[0]));
         while (at < input.size()) {
             uint8_t b = uint8_t(input[at]);
             if (b == '\r' || b == '\n') {
@@ -135,7 +138,7 @@ struct Reader {
                         return fail(here, std::string("character ") + name +
                                               " has no glyph in code page 437");
                     }
-                    if (is_control_byte(byte)) {
+                    if (is_control_byte(byte, has_title && here.line == 1)) {
                         return fail(here, std::string("character ") + name +
                                               " cannot be shown: its code page 437 byte " +
                                               std::to_string(byte) +

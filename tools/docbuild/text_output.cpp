@@ -45,15 +45,18 @@ void append_utf8(std::string& out, char32_t c) {
 
 std::string write_document_text(std::string_view bytes, const InputOptions& options) {
     std::string out;
+    // The title bar shows a menu marker as its glyph, and the glyph reads back as the byte.
+    bool in_title = !bytes.empty() && is_flag_letter(uint8_t(bytes[0]));
     for (size_t i = 0; i < bytes.size(); ++i) {
         uint8_t b = uint8_t(bytes[i]);
         if (b == line_end) {
             out += '\n';
+            in_title = false;
         } else if (options.raw) {
             out += char(b);
         } else if (const char* markup = style_markup(b)) {
             out += markup;
-        } else if (b == menu_marker) {
+        } else if (b == menu_marker && !in_title) {
             out += "{goto ";
             while (i + 1 < bytes.size() && bytes[i + 1] >= '0' && bytes[i + 1] <= '9') {
                 out += bytes[++i];

@@ -139,6 +139,8 @@ TEST_F(CpuTest, RegistersInterruptsAndPorts) {
          0,
          CpuResult::fault},
         {"aam 0 is a divide error", {0xD4, 0x00, 0xCB}, 0, CpuResult::fault},
+        {"an instruction longer than 15 bytes faults", std::vector<uint8_t>(600, 0xF3), 0,
+         CpuResult::fault},  // the emulator's own decoding of so many prefixes broke the heap
         {"idiv of 8000:0000h by -1 is a divide error",
          {0xBA, 0x00, 0x80, 0x31, 0xC0, 0xBB, 0xFF, 0xFF, 0xF7, 0xFB, 0xCB},
          0,
