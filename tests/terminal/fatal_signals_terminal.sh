@@ -24,9 +24,10 @@ start_command "Line 1 of the document" "TERM=$term '$work/doc'"
 kill -s USR1 "$(program_pid)"
 expect_restored $((128 + $(kill -l USR1))) "after SIGUSR1 to the viewer"
 
-# The reader of the printer FIFO takes a few bytes and goes away.
+# The reader of the printer FIFO takes a few bytes and goes away; what is printed after a pause
+# finds no reader.
 mkfifo "$work/lp.fifo"
-printf 'P:p\r\nT:#14Echoed to a printer that goes away, a long line of it#7\r\nT:#14Still here#7\r\nA:\r\n' >"$work/ECHO.PGM"
+printf 'P:p\r\nT:Echoed to a printer that goes away\r\nW:10\r\nT:#14Still here#7\r\nA:\r\n' >"$work/ECHO.PGM"
 start_command "Still here" \
     "export TERM=$term; (head -c 5 lp.fifo >got.txt &); '$pgmrun' --printer lp.fifo ECHO"
 tmx send-keys -t t Enter
@@ -34,7 +35,13 @@ expect_restored 1 "after the printer echo to a FIFO whose reader went away"
 wait_for "lp.fifo: the printer failed (Broken pipe)" || fail "the printer's failure named after the run"
 
 start_command "Line 1 of the document" "TERM=$term; (head -c 5 lp.fifo >got.txt &); '$work/doc' --printer lp.fifo"
-tmx send-keys -t t P W Enter N N
+# The reader may be gone during the first page or only at the pause after it.
+tmx send-keys -t t P W Enter Y N
+wait_for "PRINTER NOT READY\|Continue with next page" || fail "printing to the FIFO"
+if tmx capture-pane -p -t t | grep -q "Continue with next page"; then
+    sleep 0.5
+    tmx send-keys -t t Y
+fi
 wait_for "PRINTER NOT READY" || fail "the viewer's message for a printer whose reader went away"
 tmx send-keys -t t Escape
 expect_restored 1 "after printing to a FIFO whose reader went away"
