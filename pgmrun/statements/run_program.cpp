@@ -185,7 +185,13 @@ void run_next_line(Statement& statement) {
         }
         return;
     }
-    run_line(statement);
+    if (trace_file == nullptr) {
+        run_line(statement);
+    } else {
+        trace_line_read();
+        run_line(statement);
+        trace_line_done();
+    }
 }
 
 void run_program() {
