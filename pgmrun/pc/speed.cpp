@@ -1,6 +1,7 @@
 // The speed constants and the real time of their units.
 #include "pgmrun/pc/speed.h"
 
+#include "machine/bios/time_of_day.h"
 #include "machine/hardware/clock.h"
 
 namespace pgmrun {
@@ -38,6 +39,12 @@ double sound_unit_ms() {
 }
 double delay_unit_ms() {
     return speed_constant_delay * tick_ms / passes_per_tick;
+}
+
+void delay_units(int16_t n) {
+    if (n <= 0) return;
+    uint64_t end_ms = machine::clock_now_ms() + uint64_t(n * delay_unit_ms() + 0.5);
+    machine::wait_until_ms(end_ms, false);
 }
 
 }  // namespace pgmrun

@@ -14,5 +14,7 @@ void calibrate_speed(uint8_t machine_id);
 // a sound unit is about one clock tick, a delay unit about a third of one.
 double sound_unit_ms();
 double delay_unit_ms();
+// Waits n delay units, each as long as start-up measured its busy loop to take; none for n <= 0.
+void delay_units(int16_t n);
 
 }  // namespace pgmrun

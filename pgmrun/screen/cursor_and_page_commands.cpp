@@ -2,7 +2,6 @@
 // rows a carriage return moves, the exclusive-or switch, and a pause.
 #include <algorithm>
 
-#include "machine/bios/time_of_day.h"
 #include "machine/bios/video.h"
 #include "pgmrun/pc/speed.h"
 #include "pgmrun/screen/screen.h"
@@ -39,12 +38,9 @@ void xor_command(const ScreenCommandArguments& a) {
     screen.xor_mode = a.n[0] != 0 ? 0x80 : 0;
 }
 
-// d n - n delay units, each as long as start-up measured its busy loop to take.
+// d n
 void delay_command(const ScreenCommandArguments& a) {
-    const int16_t n = a.n[0];
-    if (n <= 0) return;
-    uint64_t end_ms = machine::clock_now_ms() + uint64_t(n * delay_unit_ms() + 0.5);
-    machine::wait_until_ms(end_ms, false);
+    delay_units(a.n[0]);
 }
 
 }  // namespace pgmrun

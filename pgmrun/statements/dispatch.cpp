@@ -12,7 +12,7 @@ StatementHandler statement_table[26] = {
     dimension_statement,  // d
     end_statement,        // e
     file_statement,       // f
-    nullptr,              // g
+    graphics_statement,   // g
     nullptr,              // h
     nullptr,              // i
     jump_statement,       // j

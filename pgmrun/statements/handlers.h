@@ -97,6 +97,7 @@ void compute_statement(const Statement& statement);    // C:
 void dimension_statement(const Statement& statement);  // D:
 void end_statement(const Statement& statement);        // E:
 void file_statement(const Statement& statement);       // F:
+void graphics_statement(const Statement& statement);   // G:
 void jump_statement(const Statement& statement);       // J:
 void keep_statement(const Statement& statement);       // K:
 void link_statement(const Statement& statement);       // L:

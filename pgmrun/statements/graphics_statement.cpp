@@ -1,0 +1,94 @@
+// G: drives the turtle pen with a list of one-letter commands.
+#include "pgmrun/line/errors.h"
+#include "pgmrun/line/statement.h"
+#include "pgmrun/screen/drawing.h"
+#include "pgmrun/screen/graphics_commands.h"
+#include "pgmrun/screen/screen.h"
+#include "pgmrun/statements/handlers.h"
+#include "pgmrun/values/values.h"
+
+namespace pgmrun {
+
+namespace {
+
+constexpr int16_t first_graphics_mode = 4;
+
+bool is_digit(uint8_t c) {
+    return c >= '0' && c <= '9';
+}
+
+// number | (expression) | name   A name is a variable reference; false when none stands there.
+bool read_sprite_choice(GraphicsOperands& operands) {
+    skip_spaces();
+    if (is_digit(scan_char()) || scan_char() == '(') {
+        operands.first = eval_int();
+        return true;
+    }
+    operands.named = true;
+    if (!parse_variable(false)) return false;
+    reset_statement_values();
+    return true;
+}
+
+// first [, second]   The comma is consumed only directly after the first argument; for `two`
+// the second is read in any case.
+bool read_operands(GraphicsArguments arguments, GraphicsOperands& operands) {
+    if (arguments == GraphicsArguments::none) return true;
+    if (arguments == GraphicsArguments::sprite) return read_sprite_choice(operands);
+    operands.first = eval_int();
+    if (arguments == GraphicsArguments::one) return true;
+    operands.has_second = scan_char() == ',';
+    if (operands.has_second) ++scan;
+    if (arguments == GraphicsArguments::one_or_two && !operands.has_second) return true;
+    operands.second = eval_int();
+    return true;
+}
+
+}  // namespace
+
+// G: command { [;] command }   command: letter [arguments] | *n( | )
+void graphics_statement(const Statement& statement) {
+    scan = statement.operand;
+    if (statement.modifiers.x_flag) {
+        // Saving and loading whole screens is not built yet.
+        report_error(message::op_code);
+        return;
+    }
+    if (screen.video_mode < first_graphics_mode) {
+        report_error(message::mode);
+        return;
+    }
+    // One repeat level, as in the screen commands.
+    uint16_t repeat_at = scan;
+    int repeat_count = 0;
+    while (scan_char() != 0) {
+        const uint8_t letter = to_lower(scan_char());
+        ++scan;
+        if (letter == '*') {
+            repeat_count = eval_int();
+            if (scan_char() == '(') ++scan;
+            repeat_at = scan;
+        } else if (letter == ')') {
+            if (--repeat_count > 0) scan = repeat_at;
+        } else {
+            const GraphicsCommand* command =
+                letter >= 'a' && letter <= 'z' ? &graphics_commands[letter - 'a'] : nullptr;
+            if (command == nullptr || command->run == nullptr) {
+                report_error(message::syntax);
+                return;
+            }
+            GraphicsOperands operands;
+            if (!read_operands(command->arguments, operands)) {
+                report_error(message::sprite);
+                return;
+            }
+            command->run(operands);
+        }
+        normalise_heading();
+        skip_spaces();
+        if (scan_char() == ';') ++scan;
+        skip_spaces();
+    }
+}
+
+}  // namespace pgmrun
