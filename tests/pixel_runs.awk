@@ -1,6 +1,7 @@
 # Writes a --pixels dump as runs, so that a whole picture fits a few lines of a golden file: rows
 # that repeat the row above are counted together, and each row is written as COLOUR*COUNT runs.
-# `digits` is 1, or 2 for the 256-colour mode.
+# `digits` is 1 (the default), or 2 for the 256-colour mode.
+BEGIN { if (digits + 0 < 1) digits = 1 }
 function runs(line,    out, i, colour, count, next_colour) {
     out = ""
     colour = substr(line, 1, digits)
