@@ -3,7 +3,7 @@
 # table of times, peak memory and ratios. Not part of the test suite.
 #
 #   bench/run.sh                   everything (about two minutes, most of it bwbasic and idle)
-#   bench/run.sh loop typing ...   only the named groups: loop strings typing startup idle
+#   bench/run.sh loop typing ...   only the named groups: loop strings typing startup idle drawing
 #
 # Installs what it needs on Debian when it is missing (yabasic, bwbasic, lua5.4, GNU time, tmux,
 # script) and builds the Release binaries in build-bench.
@@ -13,9 +13,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 groups=("$@")
-[ ${#groups[@]} -eq 0 ] && groups=(loop strings typing startup idle)
+[ ${#groups[@]} -eq 0 ] && groups=(loop strings typing startup idle drawing)
 for g in "${groups[@]}"; do
-  case $g in loop | strings | typing | startup | idle) ;; *) echo "unknown group: $g" >&2; exit 2 ;; esac
+  case $g in loop | strings | typing | startup | idle | drawing) ;; *) echo "unknown group: $g" >&2; exit 2 ;; esac
 done
 wanted() { local g; for g in "${groups[@]}"; do [ "$g" = "$1" ] && return 0; done; return 1; }
 
@@ -326,6 +326,41 @@ if wanted idle; then
   row "idle: pgmrun at an A: prompt in mode 18 (half blocks), 10 s in tmux" "${idle_gfx}% CPU" \
     "$idle_rss_gfx KiB" "$(awk -v p="$idle_gfx" 'BEGIN{printf "%.1f ms CPU", p * 100}')" \
     "< 1% of a core" "$verdict"
+fi
+
+if wanted drawing; then
+  # Each drawing from the command line to the written pixel dump, and beside it the time beyond
+  # the same program without the drawing (the mode set and the dump); every picture is checked.
+  printf 'TS:m18\n' > MODE18.PGM
+  printf 'TS:m18\nG:g320,240;p14\n' > FILL.PGM
+  printf 'TS:m18\nG:g320,240;c14;*1000(a40,360)\n' > CIRCLES.PGM
+  printf 'TS:m18\nG:g320,240;c14;a40,360\n' > CIRCLE.PGM
+  printf 'TS:m18\nG:c14;g0,0;*5000(d639,479;d0,1)\n' > LINES.PGM
+  # After the first pass every line repeats one of the three that the first four make.
+  printf 'TS:m18\nG:c14;g0,0;d639,479;d0,1;d639,479\n' > THREELINES.PGM
+  best t_mode18 9 "$PGMRUN" --headless --pixels mode18.pixels MODE18
+  best t_fill 9 "$PGMRUN" --headless --pixels fill.pixels FILL
+  awk 'length($0) != 640 || $0 !~ /^e+$/ { bad = 1 } END { exit bad || NR != 480 }' fill.pixels || {
+    echo "the fill did not cover the 640 x 480 screen" >&2; exit 1; }
+  best t_circles 5 "$PGMRUN" --headless --pixels circles.pixels CIRCLES
+  "$PGMRUN" --headless --pixels circle.pixels CIRCLE </dev/null
+  grep -q e circle.pixels && cmp -s circles.pixels circle.pixels || {
+    echo "1000 circles did not draw the picture of one" >&2; exit 1; }
+  best t_lines 5 "$PGMRUN" --headless --pixels lines.pixels LINES
+  "$PGMRUN" --headless --pixels threelines.pixels THREELINES </dev/null
+  grep -q e threelines.pixels && cmp -s lines.pixels threelines.pixels || {
+    echo "10000 lines did not draw the picture of three" >&2; exit 1; }
+  beyond() { awk -v a="$1" -v b="$t_mode18" 'BEGIN{printf "%.6f", a - b}'; }
+  row "drawing: mode 18 set and its pixel dump (floor)" "$(ms "$t_mode18")" "${t_mode18_rss} KiB" "" "" ""
+  d_fill=$(beyond "$t_fill")
+  lt "$t_fill" 0.020 && ok=0 || ok=1
+  judge $ok "flood fill"
+  row "drawing: flood fill of 640 x 480 (mode 18)" "$(ms "$t_fill")" "${t_fill_rss} KiB" \
+    "$(ms "$d_fill") beyond the floor" "< 20 ms" "$verdict"
+  row "drawing: 1000 circles a40,360 (mode 18)" "$(ms "$t_circles")" "${t_circles_rss} KiB" \
+    "$(ms "$(beyond "$t_circles")") beyond the floor" "" ""
+  row "drawing: 10000 slanted lines (mode 18)" "$(ms "$t_lines")" "${t_lines_rss} KiB" \
+    "$(ms "$(beyond "$t_lines")") beyond the floor" "" ""
 fi
 
 {
