@@ -47,11 +47,8 @@ DataFileKind kind_of(const std::string& name) {
 // Read and write, created when it is not there; a file that may only be read is opened for
 // reading, so that a lesson's own data can be read where it is installed.
 int open_for_reading_and_writing(const std::string& dos_name) {
-    const std::string path = resolve_dos_path(dos_name);
-    if (path.empty()) return -1;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno == EACCES || errno == EROFS))
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open_lesson_file(dos_name, O_RDWR | O_CREAT, 0666);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open_lesson_file(dos_name, O_RDONLY);
     struct stat info {};
     if (fd >= 0 && (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {
         ::close(fd);
