@@ -27,6 +27,7 @@ declare -A may_include=(
     [tools/fontgen]=""
     [tools/docbuild]="tools/common docshow"  # writes the document block the viewer reads
     [tools/pgmscramble]="tools/common pgmrun/line"
+    [tools/pgmfont]="tools/common"
     # Tests, benchmarks and fuzzing harnesses stand above everything they exercise.
     [tests/**]="**"
     [bench/**]="**"

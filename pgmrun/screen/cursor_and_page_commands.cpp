@@ -4,15 +4,20 @@
 
 #include "machine/bios/video.h"
 #include "pgmrun/pc/speed.h"
+#include "pgmrun/screen/font.h"
 #include "pgmrun/screen/screen.h"
 #include "pgmrun/screen/screen_commands.h"
 
 namespace pgmrun {
 
-// g col,row - counted from the window's corner, kept inside it.
+// g col,row - counted from the window's corner, kept inside it; with a font, on its text grid.
 void go_to_command(const ScreenCommandArguments& a) {
     const int16_t col = a.n[0];
     const int16_t row = a.n[1];
+    if (font_active()) {
+        go_to_grid(col, row);
+        return;
+    }
     screen.cursor_col =
         int16_t(std::min<int>(std::max<int>(col, 0) + screen.win_left, screen.win_right));
     screen.cursor_row =

@@ -2,6 +2,7 @@
 // cursor, which stays where it was.
 #include <algorithm>
 
+#include "pgmrun/screen/font.h"
 #include "pgmrun/screen/screen.h"
 #include "pgmrun/screen/screen_commands.h"
 
@@ -25,8 +26,9 @@ void put_at(int col, int row, uint8_t ch) {
 
 }  // namespace
 
-// r type,w,h
+// r type,w,h - boxes are of cells, and a font has none.
 void draw_box(const ScreenCommandArguments& a) {
+    if (font_active()) return;
     const int16_t type = a.n[0];
     const int16_t w = a.n[1];
     const int16_t h = a.n[2];

@@ -20,6 +20,12 @@ extern uint16_t key_translation;
 // The x modifier of the statement running: keys come without the translation.
 extern bool keys_untranslated;
 
+// The translation table of N: with x, made on first use in the data segment.
+enum class TranslationTable { no_room, kept, made };
+TranslationTable open_key_translation();
+void reset_key_translation();  // every code to itself
+void translate_key(uint8_t from, uint8_t to);
+
 uint8_t get_key();            // 1..255: the character, or scan code + 128 for keys without one
 uint8_t get_key_no_cursor();  // as get_key, with cursor_type 0 during the wait
 // The key typed before `deadline_ticks` (see ticks_now), or Enter when none came by then.

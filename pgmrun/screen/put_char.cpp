@@ -4,6 +4,7 @@
 #include "machine/bios/video.h"
 #include "machine/hardware/printer.h"
 #include "pgmrun/line/options.h"
+#include "pgmrun/screen/font.h"
 #include "pgmrun/screen/screen.h"
 
 namespace pgmrun {
@@ -74,6 +75,11 @@ void clear_window() {
 
 void put_char(uint8_t ch) {
     if (options.printer_echo) echo_to_printer(ch);
+    if (font_active()) {
+        font_put_char(ch);
+        machine::note_activity();
+        return;
+    }
     if ((ch >= 1 && ch <= 7) || ch >= 15) {
         machine::write_char_attr(uint8_t(screen.active_page), ch, glyph_colour(), 1);
         ch = 9;
@@ -134,13 +140,17 @@ void put_text(const char* text) {
         put_char(uint8_t(*text));
 }
 
+// A font's cursor is in pixels and placed by the font's own output.
 void set_cursor(int16_t col, int16_t row) {
+    if (font_active()) return;
     screen.cursor_col = col;
     screen.cursor_row = row;
     machine::set_cursor_position(uint8_t(screen.active_page), uint8_t(row), uint8_t(col));
 }
 
+// Also the colour of a font's pixel value 3.
 void set_foreground(int16_t n) {
+    font.font_colours[3] = uint8_t(n);
     if (screen.video_mode == mode_256_colours) {
         screen.text_attr = int16_t(n & 0xFF);
     } else {

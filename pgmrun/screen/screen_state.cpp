@@ -2,6 +2,8 @@
 #include "machine/bios/bios_data.h"
 #include "machine/bios/video.h"
 #include "machine/hardware/memory.h"
+#include "pgmrun/screen/character_definitions.h"
+#include "pgmrun/screen/font.h"
 #include "pgmrun/screen/screen.h"
 
 namespace pgmrun {
@@ -10,6 +12,8 @@ ScreenState screen;
 
 void init_screen() {
     screen = ScreenState{};
+    font = FontState{};
+    char_def_table = 0;
     machine::set_video_mode(0);
     // BIOS function 3 reports the shape kept in the data area: end line in the low byte.
     uint16_t shape =

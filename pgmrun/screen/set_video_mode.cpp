@@ -5,6 +5,7 @@
 #include "machine/bios/video.h"
 #include "machine/hardware/memory.h"
 #include "pgmrun/line/statement.h"
+#include "pgmrun/screen/font.h"
 #include "pgmrun/screen/screen.h"
 #include "pgmrun/screen/screen_commands.h"
 
@@ -70,6 +71,7 @@ void set_equipment_adapter(bool monochrome) {
 void set_video_mode(const ScreenCommandArguments& a) {
     const int16_t n = a.n[0];
     screen.cursor_type = underscore_cursor;
+    switch_font_off();
     uint8_t after = to_lower(scan_char());
     if (after == 'c' || after == 'm') {
         set_equipment_adapter(after == 'm');

@@ -1,6 +1,7 @@
 // The screen command v: the window, and the saved window it is exchanged with.
 #include <algorithm>
 
+#include "pgmrun/screen/font.h"
 #include "pgmrun/screen/screen.h"
 #include "pgmrun/screen/screen_commands.h"
 
@@ -34,6 +35,8 @@ void set_window(const ScreenCommandArguments& a) {
         ScreenState::Window saved = screen.saved_window;
         screen.saved_window = current_window();
         make_current(saved);
+        // With a font the cursor is in pixels, and the saved window's goes back as it was.
+        if (font_active()) return;
     } else {
         screen.saved_window = current_window();
         make_current(ScreenState::Window{a.n[0], a.n[1], a.n[2], a.n[3], a.n[0], a.n[2]});
@@ -45,6 +48,10 @@ void set_window(const ScreenCommandArguments& a) {
     screen.win_bottom = clamped(screen.win_bottom, screen.win_top, screen.max_row);
     screen.cursor_col = clamped(screen.cursor_col, screen.win_left, screen.win_right);
     screen.cursor_row = clamped(screen.cursor_row, screen.win_top, screen.win_bottom);
+    if (font_active()) {
+        screen.cursor_col = int16_t(screen.cursor_col * 8);
+        screen.cursor_row = int16_t(screen.cursor_row * cell_height());
+    }
     put_char(0);
 }
 

@@ -1,6 +1,8 @@
-// The cursor that answer input draws itself where the adapter shows none: in graphics modes.
+// The cursor that answer input draws itself where the adapter shows none: in graphics modes, a
+// character or a bar, and with a font, one of its glyphs.
 #include "machine/bios/video.h"
 #include "machine/hardware/memory.h"
+#include "pgmrun/screen/font.h"
 #include "pgmrun/screen/screen.h"
 
 namespace pgmrun {
@@ -20,6 +22,10 @@ bool text_mode(int16_t mode) {
 
 // Drawn by exclusive-or, so a second call takes it away again.
 void show_cursor() {
+    if (font_active()) {
+        font_cursor();
+        return;
+    }
     if (screen.video_mode == vga_256_colour_mode) {
         uint16_t at = uint16_t(screen.cursor_row * bar_bytes_per_row + screen.cursor_col * 8 +
                                bar_offset_in_cell);

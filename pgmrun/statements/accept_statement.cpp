@@ -8,6 +8,7 @@
 #include "pgmrun/line/statement.h"
 #include "pgmrun/pc/data_segment.h"
 #include "pgmrun/pc/tick_wait.h"
+#include "pgmrun/screen/font.h"
 #include "pgmrun/screen/keyboard.h"
 #include "pgmrun/screen/screen.h"
 #include "pgmrun/statements/handlers.h"
@@ -69,8 +70,13 @@ bool read_line(const Statement& statement, uint32_t t0, uint32_t deadline) {
         }
         if (key == key_code::ctrl_c) stop_program();
         if (key == key_code::backspace && p > layout::answer_buffer) {
-            put_text("\b \b");
-            set_near_byte(--p, 0);
+            --p;
+            if (font_active()) {
+                font_erase_char(near_byte(p));
+            } else {
+                put_text("\b \b");
+            }
+            set_near_byte(p, 0);
             ++remaining;
         } else if (key >= 32) {
             set_near_byte(p++, key);

@@ -19,7 +19,7 @@ StatementHandler statement_table[26] = {
     keep_statement,       // k
     link_statement,       // l
     match_statement,      // m
-    nullptr,              // n
+    font_statement,       // n
     nullptr,              // o
     problem_statement,    // p
     nullptr,              // q

@@ -102,6 +102,7 @@ void jump_statement(const Statement& statement);       // J:
 void keep_statement(const Statement& statement);       // K:
 void link_statement(const Statement& statement);       // L:
 void match_statement(const Statement& statement);      // M:
+void font_statement(const Statement& statement);       // N:
 void problem_statement(const Statement& statement);    // P:
 void sound_statement(const Statement& statement);      // S:
 void type_statement(const Statement& statement);       // T:
