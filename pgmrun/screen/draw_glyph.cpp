@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "machine/hardware/graphics_memory_layout.h"
-#include "machine/hardware/ports.h"
 #include "machine/hardware/video_adapter.h"
+#include "pgmrun/pc/plane_registers.h"
 #include "pgmrun/screen/font.h"
 #include "pgmrun/screen/screen.h"
 
@@ -12,19 +12,6 @@ namespace pgmrun {
 
 namespace {
 
-namespace plane_port {
-constexpr uint16_t sequencer_index = 0x3C4;
-constexpr uint16_t sequencer_data = 0x3C5;
-constexpr uint16_t graphics_index = 0x3CE;
-constexpr uint16_t graphics_data = 0x3CF;
-}  // namespace plane_port
-constexpr uint8_t map_mask_register = 2;  // sequencer: the planes that writes reach
-constexpr uint8_t function_register = 3;  // graphics controller: 0 replace, 18h exclusive-or
-constexpr uint8_t mode_register = 5;      // graphics controller: write mode in bits 0-1
-constexpr uint8_t bit_mask_register = 8;  // graphics controller: bits taken from the data
-constexpr uint8_t all_planes = 0x0F;
-constexpr uint8_t replace_function = 0x00;
-constexpr uint8_t exclusive_or_function = 0x18;
 constexpr uint16_t planar_row_bytes = 80;
 constexpr uint16_t planar_row_bytes_320 = 40;
 
@@ -52,15 +39,6 @@ Method method_of(int16_t mode) {
     }
 }
 
-void set_sequencer(uint8_t index, uint8_t value) {
-    machine::port_out(plane_port::sequencer_index, index);
-    machine::port_out(plane_port::sequencer_data, value);
-}
-void set_graphics(uint8_t index, uint8_t value) {
-    machine::port_out(plane_port::graphics_index, index);
-    machine::port_out(plane_port::graphics_data, value);
-}
-
 uint16_t cga_offset(int x, int y, int pixels_a_byte) {
     return uint16_t((y & 1) * machine::cga_bank_bytes + (y >> 1) * machine::cga_row_bytes +
                     x / pixels_a_byte);
@@ -73,8 +51,8 @@ void update_byte(uint16_t segment, uint16_t offset, uint8_t bits, uint8_t value,
     machine::write_byte(segment, offset, byte);
 }
 
-// One pixel of the colour; the planar modes are left in write mode 0 with the registers that
-// put_planar_pixel changes, and restored by the caller.
+// One pixel of the colour. In the planar modes the caller sets write mode 0 and the function
+// first and gives the registers back their usual values after the glyph.
 void put_pixel(Method method, int x, int y, uint8_t colour, bool exclusive_or) {
     constexpr uint16_t a000 = machine::graphics_segment;
     constexpr uint16_t b800 = machine::colour_segment;
@@ -94,14 +72,14 @@ void put_pixel(Method method, int x, int y, uint8_t colour, bool exclusive_or) {
             const uint16_t row_bytes =
                 screen.video_mode == 13 ? planar_row_bytes_320 : planar_row_bytes;
             const uint16_t offset = uint16_t(y * row_bytes + x / 8);
-            set_graphics(bit_mask_register, uint8_t(0x80 >> (x & 7)));
+            set_graphics_register(graphics_register::bit_mask, uint8_t(0x80 >> (x & 7)));
             // A read loads the latches, which keep the byte's other pixels.
             machine::read_byte(a000, offset);
             if (!exclusive_or) {
-                set_sequencer(map_mask_register, all_planes);
+                set_sequencer_register(sequencer_register::map_mask, all_planes);
                 machine::write_byte(a000, offset, 0x00);
             }
-            set_sequencer(map_mask_register, uint8_t(colour & all_planes));
+            set_sequencer_register(sequencer_register::map_mask, uint8_t(colour & all_planes));
             machine::write_byte(a000, offset, 0xFF);
             return;
         }
@@ -135,8 +113,9 @@ void draw_glyph(const Glyph& glyph, const uint8_t colours[4], bool exclusive_or,
                            : std::min(advance, row_pixels);
     const bool planar = method == Method::planar;
     if (planar) {
-        set_graphics(mode_register, 0);
-        set_graphics(function_register, exclusive_or ? exclusive_or_function : replace_function);
+        set_graphics_register(graphics_register::mode, 0);
+        set_graphics_register(graphics_register::function_select,
+                              exclusive_or ? exclusive_or_function : replace_function);
     }
     uint16_t row_start = uint16_t(glyph.offset + 1);
     for (int row = 0; row < glyph.rows; ++row, row_start = uint16_t(row_start + glyph.row_bytes)) {
@@ -152,9 +131,9 @@ void draw_glyph(const Glyph& glyph, const uint8_t colours[4], bool exclusive_or,
         }
     }
     if (planar) {
-        set_graphics(bit_mask_register, 0xFF);
-        set_sequencer(map_mask_register, all_planes);
-        set_graphics(function_register, replace_function);
+        set_graphics_register(graphics_register::bit_mask, 0xFF);
+        set_sequencer_register(sequencer_register::map_mask, all_planes);
+        set_graphics_register(graphics_register::function_select, replace_function);
     }
 }
 
