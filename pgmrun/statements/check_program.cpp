@@ -34,6 +34,8 @@ struct CheckState {
     std::map<std::string, uint32_t> defined;  // the stored name, and the line that defines it
     std::vector<LabelUse> uses;
     bool answer_given = false;  // an A: or an assignment to %b stands before
+    // Marks of a character pattern that N: takes from the lines after its own.
+    int pattern_marks_to_come = 0;
 };
 
 struct Line {
@@ -166,6 +168,23 @@ void check_typed_values(CheckState& state, const Line& line, std::string_view te
 
 void check_statement_line(CheckState& state, const Line& line, std::string_view text);
 
+constexpr int pattern_marks = 64;
+
+// The marks still to come after `text`, a part of a character pattern of N:; 0 also at a
+// character that is no mark, where the pattern ends in a syntax error and the next line is a
+// statement again.
+int marks_to_come_after(std::string_view text, int marks) {
+    for (char c : text) {
+        if (marks == 0) break;
+        if (c == '/' || c == '.') {
+            --marks;
+        } else if (c != ' ') {
+            return 0;
+        }
+    }
+    return marks;
+}
+
 // "text" as the whole operand is a statement line of its own; anything else an expression.
 void check_execute(CheckState& state, const Line& line, std::string_view operand) {
     size_t end = operand.find_last_not_of(' ');
@@ -199,6 +218,13 @@ void check_operand(CheckState& state, const Line& line, const Statement& stateme
         case 'x':
             check_execute(state, line, operand);
             break;
+        case 'n': {
+            const StatementModifiers& m = statement.modifiers;
+            if (!m.x_flag && !m.hold_flag && !m.s_flag && !operand.empty() &&
+                uint8_t(operand[0]) >= 128)
+                state.pattern_marks_to_come = marks_to_come_after(operand.substr(1), pattern_marks);
+            break;
+        }
         case 'c':
             if (lower_text(operand).find("%b") != std::string::npos) state.answer_given = true;
             check_expression(state, line, operand, "the operand of C:");
@@ -309,7 +335,12 @@ std::vector<ProgramFault> check_program_text(const std::vector<uint8_t>& bytes) 
                       " characters; only the first " + std::to_string(line_chars_max) +
                       " are read");
         }
-        check_statement_line(state, line, line.text.substr(0, line_chars_max));
+        const std::string_view read = line.text.substr(0, line_chars_max);
+        if (state.pattern_marks_to_come > 0) {
+            state.pattern_marks_to_come = marks_to_come_after(read, state.pattern_marks_to_come);
+        } else {
+            check_statement_line(state, line, read);
+        }
         at = end;
     }
     check_label_uses(state);

@@ -112,6 +112,12 @@ TEST(CheckProgram, CleanProgramsAndFormsThatOnlyLookLikeFaults) {
         "*abcdefgh\nJ:abcdef\n"
         "Mx: n > 3\n"
         "tRh:letters of either case\n",
+        // A character pattern of N: goes on over the lines after it, which are no statements.
+        "N:\x80 //////// ........ ////////\n"
+        "  //////// ........\n"
+        "\n"
+        "//////// ........ ////////\n"
+        "T:the next statement\n",
         // An answer given by assignment can be matched.
         "C:%b = \"the big cat\"\nM:cat\n",
         // An empty program and one of blank lines.
