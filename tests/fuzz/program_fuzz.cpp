@@ -15,6 +15,7 @@
 #include "machine/bios/keyboard.h"
 #include "machine/cpu/cpu.h"
 #include "machine/dos/arena.h"
+#include "machine/dos/key_check.h"
 #include "machine/machine.h"
 #include "pgmrun/line/program_store.h"
 #include "pgmrun/line/statement.h"
@@ -98,9 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     pgmrun::start_up();
     try {
+        pgmrun::Statement statement;
         for (int line = 0; line < line_budget; ++line)
-            pgmrun::run_next_line();
+            pgmrun::run_next_line(statement);
     } catch (const RunStopped&) {
+    } catch (const machine::DosBreak&) {  // Ctrl-C at a DOS key check ends the run
     }
     empty_folder();
     return 0;
