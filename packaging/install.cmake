@@ -1,13 +1,13 @@
-# What `cmake --install` puts in place and what the Debian package carries: the four programs,
-# their manual pages and the examples. Nothing else the build makes is needed at run time.
+# What `cmake --install` puts in place and what the Debian package carries: the programs and the
+# authors' tools, their manual pages and the examples. Nothing else the build makes is needed at run time.
 include(GNUInstallDirs)
 
-install(TARGETS pgmrun docshow docbuild pgmscramble RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(INSTALLED_PROGRAMS pgmrun docshow docbuild pgmscramble pgmfont)
+install(TARGETS ${INSTALLED_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Manual pages: pgmrun's and docshow's share the host options and the key script syntax, each
 # kept in one file, so that a new host option is one entry there. The pages are compressed, as
 # man and Debian expect.
-set(MANUAL_PAGES pgmrun docshow docbuild pgmscramble)
 set(MAN_SOURCE ${CMAKE_SOURCE_DIR}/man)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${MAN_SOURCE}/host-options.man ${MAN_SOURCE}/key-scripts.man)
@@ -22,7 +22,7 @@ set(PACKAGE_MAINTAINER
 # Where the pages say the examples are; an install with another --prefix moves them.
 set(EXAMPLES_DIR ${CMAKE_INSTALL_FULL_DOCDIR}/examples)
 set(compressed_pages)
-foreach(page ${MANUAL_PAGES})
+foreach(page ${INSTALLED_PROGRAMS})
   set(page_file ${CMAKE_BINARY_DIR}/man/${page}.1)
   configure_file(${MAN_SOURCE}/${page}.1.in ${page_file} @ONLY)
   add_custom_command(OUTPUT ${page_file}.gz
@@ -49,8 +49,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packag
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # Everything that the install step takes, for a build that makes only what it installs.
-add_custom_target(installed_files DEPENDS pgmrun docshow docbuild pgmscramble manual_pages
-                                          package_changelog)
+add_custom_target(installed_files DEPENDS ${INSTALLED_PROGRAMS} manual_pages package_changelog)
 
 # The Debian package (scripts/package.sh). The run-time libraries come from dpkg-shlibdeps; the
 # ones loaded only when first wanted are recommended: SDL2 for a window and the sound device,
@@ -64,7 +63,8 @@ pgmrun runs question-and-answer lessons written in a line-oriented
 authoring language (text, colour, answers and their matching, jumps,
 subroutines, sound); docshow is a document viewer that carries its
 document inside its own executable, built with docbuild. Both run on a
-small virtual PC of their own, in the terminal or in a window.")
+small virtual PC of their own, in the terminal or in a window. pgmscramble
+and pgmfont make program and font files for lessons.")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
