@@ -30,7 +30,9 @@
 #include "pgmrun/pc/speed.h"
 #include "pgmrun/screen/keyboard.h"
 #include "pgmrun/screen/pen.h"
+#include "pgmrun/screen/pictures.h"
 #include "pgmrun/screen/screen.h"
+#include "pgmrun/screen/sprites.h"
 #include "pgmrun/statements/file_statement.h"
 #include "pgmrun/statements/handlers.h"
 #include "pgmrun/values/author_text.h"
@@ -241,6 +243,8 @@ void start_up() {
     init_screen();
     set_error_prompt(show_error_prompt_as_written);
     pen = PenState{};
+    sprites = SpriteSelection{};
+    reset_screen_snapshot();
     screen_readings = ScreenReadings{get_key_no_cursor, &screen.cursor_col, &screen.cursor_row,
                                      &pen.pen_x,        &pen.pen_y,         &screen.video_mode};
 }
