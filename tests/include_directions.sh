@@ -28,6 +28,7 @@ declare -A may_include=(
     [tools/docbuild]="tools/common docshow"  # writes the document block the viewer reads
     [tools/pgmscramble]="tools/common pgmrun/line"
     [tools/pgmfont]="tools/common"
+    [tools/pgmsprite]="tools/common"
     # Tests, benchmarks and fuzzing harnesses stand above everything they exercise.
     [tests/**]="**"
     [bench/**]="**"
