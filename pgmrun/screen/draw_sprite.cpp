@@ -9,6 +9,8 @@ namespace pgmrun {
 
 namespace {
 
+constexpr uint16_t mode_13_row_bytes = 40;
+constexpr uint16_t planar_row_bytes = 80;   // modes 14 to 16
 constexpr uint16_t mode_17_band_rows = 16;  // its image starts on a band of 16 pixel rows
 constexpr uint16_t mode_17_band_bytes = 1280;
 constexpr uint16_t mode_17_row_bytes = 80;
@@ -43,12 +45,12 @@ void draw_sprite(int16_t n, int16_t x, int16_t y) {
     const ImageWrite how = exclusive_or ? ImageWrite::cpu_xor : ImageWrite::replace;
     switch (screen.video_mode) {
         case 13:
-            draw_planar_sprite(image, x, y, 40, exclusive_or);
+            draw_planar_sprite(image, x, y, mode_13_row_bytes, exclusive_or);
             return;
         case 14:
         case 15:
         case 16:
-            draw_planar_sprite(image, x, y, 80, exclusive_or);
+            draw_planar_sprite(image, x, y, planar_row_bytes, exclusive_or);
             return;
         case 17:
             write_image_rows(image, 0, uint16_t(y / mode_17_band_rows * mode_17_band_bytes + x / 8),

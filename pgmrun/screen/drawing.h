@@ -20,6 +20,10 @@ uint8_t read_dot(int16_t x, int16_t y);
 // A dot of the pen's colour, size and exclusive-or at the pen position.
 void plot_pen();
 
+// One sub-step along one axis: the accumulator moves by `delta`; each whole pixel it crosses
+// moves the position one pixel, which re-enters at the opposite edge of the screen (`extent`).
+void sub_step(int16_t& position, int16_t& frac, int16_t delta, int16_t extent);
+
 // The heading turned by `degrees`, as a remainder of 360 that keeps the sum's sign; the G:
 // statement brings it back into 0..359 after every command.
 void turn(int degrees);

@@ -5,6 +5,7 @@
 #include "pgmrun/screen/drawing.h"
 #include "pgmrun/screen/pen.h"
 #include "pgmrun/screen/screen.h"
+#include "pgmrun/screen/sprites.h"
 
 namespace pgmrun {
 
@@ -25,17 +26,27 @@ void colour(const Operands& o) {
     pen.pen_colour = o.first;
     if (o.has_second) pen.pen_size = o.second;
 }
+// With a sprite selected d and f move the sprite, and draw no line.
 void line(const Operands& o) {
-    draw_line_to(o.first, o.second);
+    if (sprite_selected()) {
+        sprite_move_to(o.first, o.second);
+    } else {
+        draw_line_to(o.first, o.second);
+    }
 }
 // Text rows 0 to 24 only, also in the 30-row modes.
 void erase(const Operands&) {
     machine::scroll_window_up(0, 0, 0, 0, 24, uint8_t(screen.max_col));
 }
 void walk(const Operands& o) {
-    forward(o.first);
+    if (sprite_selected()) {
+        sprite_forward(o.first);
+    } else {
+        forward(o.first);
+    }
 }
 void go_to(const Operands& o) {
+    park_sprite();
     pen.pen_x = o.first;
     pen.pen_y = o.second;
     pen.pen_frac_x = frac_half_pixel;
@@ -65,8 +76,13 @@ void steps_y(const Operands& o) {
 void pause(const Operands& o) {
     delay_units(o.first);
 }
-// Without sprite data no number selects a sprite: the pen goes on drawing.
-void no_sprite(const Operands&) {}
+void jump(const Operands& o) {
+    jump_to_sprite(o.first);
+}
+// A name has chosen the sprite set as it was read.
+void sprite(const Operands& o) {
+    if (!o.named) select_sprite(o.first);
+}
 
 }  // namespace
 
@@ -80,7 +96,7 @@ const GraphicsCommand graphics_commands[26] = {
     {A::two, go_to},          // g x [,] y
     {A::one, head},           // h degrees
     {},                       // i
-    {A::one, no_sprite},      // j sprite
+    {A::one, jump},           // j sprite
     {},                       // k
     {A::one, left},           // l degrees
     {},                       // m
@@ -89,7 +105,7 @@ const GraphicsCommand graphics_commands[26] = {
     {A::one, paint},          // p colour
     {},                       // q
     {A::one, right},          // r degrees
-    {A::sprite, no_sprite},   // s sprite | name
+    {A::sprite, sprite},      // s sprite | name
     {},                       // t
     {},                       // u
     {},                       // v

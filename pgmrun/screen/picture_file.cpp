@@ -39,9 +39,7 @@ uint16_t picture_bytes(int16_t mode) {
 // A regular file opened for reading, or -1; what is no file (a directory, a pipe) is not opened,
 // so that reading it cannot wait.
 int open_picture(const std::string& dos_name) {
-    const std::string path = resolve_dos_path(dos_name);
-    if (path.empty()) return -1;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = open_lesson_file(dos_name, O_RDONLY | O_NONBLOCK);
     struct stat info {};
     if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
         ::close(fd);
@@ -53,9 +51,7 @@ int open_picture(const std::string& dos_name) {
 }  // namespace
 
 void save_screen_to_file(const std::string& dos_name) {
-    const std::string path = resolve_dos_path(dos_name);
-    const int fd =
-        path.empty() ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = open_lesson_file(dos_name, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0) {
         report_error(message::open);
         return;

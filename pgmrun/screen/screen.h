@@ -31,6 +31,9 @@ struct ScreenState {
 extern ScreenState screen;
 
 void init_screen();  // start-up defaults, BIOS mode 0
+// The window with the cursor in it, in the form the saved window keeps them.
+ScreenState::Window current_window();
+void make_current(const ScreenState::Window& window);
 void put_char(uint8_t ch);
 void put_text(const char* text);
 void set_cursor(int16_t col, int16_t row);

@@ -83,20 +83,6 @@ bool have_blocks() {
     return true;
 }
 
-ScreenState::Window current_window() {
-    return {screen.win_left,   screen.win_right,  screen.win_top,
-            screen.win_bottom, screen.cursor_col, screen.cursor_row};
-}
-
-void set_current_window(const ScreenState::Window& w) {
-    screen.win_left = w.win_left;
-    screen.win_right = w.win_right;
-    screen.win_top = w.win_top;
-    screen.win_bottom = w.win_bottom;
-    screen.cursor_col = w.cursor_col;
-    screen.cursor_row = w.cursor_row;
-}
-
 uint16_t plane_copy_segment(uint16_t plane) {
     return uint16_t(snapshot.planes_block + plane * plane_copy_paragraphs);
 }
@@ -137,7 +123,7 @@ void restore_screen_from_memory() {
     if (!have_blocks()) return;
     if (snapshot.saved) {
         screen.text_attr = snapshot.text_attr;
-        set_current_window(snapshot.window);
+        make_current(snapshot.window);
         screen.saved_window = snapshot.saved_window;
     }
     const ScreenBytes copy = screen_bytes(screen.video_mode);

@@ -21,4 +21,18 @@ void init_screen() {
     screen.cursor_end_line = int16_t(shape & 0x0F);
 }
 
+ScreenState::Window current_window() {
+    return ScreenState::Window{screen.win_left,   screen.win_right,  screen.win_top,
+                               screen.win_bottom, screen.cursor_col, screen.cursor_row};
+}
+
+void make_current(const ScreenState::Window& w) {
+    screen.win_left = w.win_left;
+    screen.win_right = w.win_right;
+    screen.win_top = w.win_top;
+    screen.win_bottom = w.win_bottom;
+    screen.cursor_col = w.cursor_col;
+    screen.cursor_row = w.cursor_row;
+}
+
 }  // namespace pgmrun

@@ -13,7 +13,6 @@ namespace {
 
 constexpr uint16_t records_before = 2038;  // record n starts 10 x n bytes after this
 constexpr uint16_t record_bytes = 10;
-constexpr int16_t first_single_image_mode = 13;
 
 // The record's words in their order.
 int16_t* const record_words[] = {&pen.pen_x, &pen.pen_frac_x, &pen.pen_y, &pen.pen_frac_y,

@@ -14,6 +14,8 @@ namespace pgmrun {
 
 constexpr uint16_t sprite_set_bytes = 2218;
 constexpr int16_t last_sprite = 17;
+// From this mode up a set holds one image, drawn through the planes or a byte a pixel.
+constexpr int16_t first_single_image_mode = 13;
 
 struct SpriteSelection {
     int16_t current_sprite = 0;  // the sprite the pen moves, 0 for none

@@ -9,8 +9,8 @@ namespace {
 
 constexpr int full_turn = 360;
 
-// One sub-step along one axis: the accumulator moves by `delta`; each whole pixel it crosses
-// moves the position one pixel, which re-enters at the opposite edge of the screen.
+}  // namespace
+
 void sub_step(int16_t& position, int16_t& frac, int16_t delta, int16_t extent) {
     int moved = frac + delta;
     int at = position;
@@ -24,8 +24,6 @@ void sub_step(int16_t& position, int16_t& frac, int16_t delta, int16_t extent) {
     frac = int16_t(moved);
     position = int16_t(at);
 }
-
-}  // namespace
 
 void turn(int degrees) {
     pen.heading = int16_t((pen.heading + degrees) % full_turn);

@@ -1,10 +1,14 @@
 // G: drives the turtle pen with a list of one-letter commands.
+#include <string>
+
 #include "pgmrun/line/errors.h"
 #include "pgmrun/line/statement.h"
 #include "pgmrun/screen/drawing.h"
 #include "pgmrun/screen/graphics_commands.h"
+#include "pgmrun/screen/pictures.h"
 #include "pgmrun/screen/screen.h"
 #include "pgmrun/statements/handlers.h"
+#include "pgmrun/statements/sprite_variable.h"
 #include "pgmrun/values/values.h"
 
 namespace pgmrun {
@@ -17,7 +21,8 @@ bool is_digit(uint8_t c) {
     return c >= '0' && c <= '9';
 }
 
-// number | (expression) | name   A name is a variable reference; false when none stands there.
+// number | (expression) | name   A name chooses the sprite set its variable holds; false when no
+// such variable stands there.
 bool read_sprite_choice(GraphicsOperands& operands) {
     skip_spaces();
     if (is_digit(scan_char()) || scan_char() == '(') {
@@ -25,9 +30,9 @@ bool read_sprite_choice(GraphicsOperands& operands) {
         return true;
     }
     operands.named = true;
-    if (!parse_variable(false)) return false;
+    const bool chosen = choose_sprite_variable();
     reset_statement_values();
-    return true;
+    return chosen;
 }
 
 // first [, second]   The comma is consumed only directly after the first argument; for `two`
@@ -44,16 +49,28 @@ bool read_operands(GraphicsArguments arguments, GraphicsOperands& operands) {
     return true;
 }
 
+// [name]   The first word names a picture file; without one the screen's memory copy is used.
+void picture_statement(bool save) {
+    std::string name;
+    for (; scan_char() > ' '; ++scan)
+        name += char(scan_char());
+    if (name.empty()) {
+        save ? save_screen_to_memory() : restore_screen_from_memory();
+    } else {
+        save ? save_screen_to_file(name) : load_screen_from_file(name);
+    }
+}
+
 }  // namespace
 
 // G: command { [;] command }   command: letter [arguments] | *n( | )
 void graphics_statement(const Statement& statement) {
     scan = statement.operand;
     if (statement.modifiers.x_flag) {
-        // Saving and loading whole screens is not built yet.
-        report_error(message::op_code);
+        picture_statement(statement.modifiers.s_flag);
         return;
     }
+    check_sprite_variable();
     if (screen.video_mode < first_graphics_mode) {
         report_error(message::mode);
         return;
