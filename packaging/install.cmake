@@ -2,7 +2,7 @@
 # authors' tools, their manual pages and the examples. Nothing else the build makes is needed at run time.
 include(GNUInstallDirs)
 
-set(INSTALLED_PROGRAMS pgmrun docshow docbuild pgmscramble pgmfont)
+set(INSTALLED_PROGRAMS pgmrun docshow docbuild pgmscramble pgmfont pgmsprite)
 install(TARGETS ${INSTALLED_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Manual pages: pgmrun's and docshow's share the host options and the key script syntax, each
@@ -63,8 +63,8 @@ pgmrun runs question-and-answer lessons written in a line-oriented
 authoring language (text, colour, answers and their matching, jumps,
 subroutines, sound); docshow is a document viewer that carries its
 document inside its own executable, built with docbuild. Both run on a
-small virtual PC of their own, in the terminal or in a window. pgmscramble
-and pgmfont make program and font files for lessons.")
+small virtual PC of their own, in the terminal or in a window. pgmscramble,
+pgmfont and pgmsprite make program, font and sprite files for lessons.")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -13,7 +13,7 @@ fail() {
     echo "FAIL: $1"
     failed=1
 }
-programs=(pgmrun docshow docbuild pgmscramble pgmfont)
+programs=(pgmrun docshow docbuild pgmscramble pgmfont pgmsprite)
 
 have_dpkg=0
 command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null && have_dpkg=1
