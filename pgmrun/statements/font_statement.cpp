@@ -1,6 +1,8 @@
 // N: how characters look and how keys arrive: the pattern of a character 128..255 (no modifier),
 // the key translation (x), the text grid of the screen command g (h), and a proportional font
 // switched on from font data in a variable, or off (s). The first of x, h and s decides.
+#include <algorithm>
+
 #include "machine/dos/arena.h"
 #include "pgmrun/line/errors.h"
 #include "pgmrun/line/program_store.h"
@@ -100,10 +102,13 @@ bool font_data_of(uint16_t record, FontData& data) {
             data = FontData{data_segment.segment, record_data(record), record_size(record)};
             return true;
         case var_type::far_block: {
+            // The file's bytes, as far as its DOS block holds them.
             const uint16_t segment = record_data(record);
             const uint32_t block_bytes = uint32_t{machine::block_size(segment)} * 16;
-            data = FontData{segment, far_block_header,
-                            block_bytes > far_block_header ? block_bytes - far_block_header : 0};
+            const uint32_t room =
+                block_bytes > far_block_header ? block_bytes - far_block_header : 0;
+            data =
+                FontData{segment, far_block_header, std::min<uint32_t>(record_size(record), room)};
             return true;
         }
         default:

@@ -200,12 +200,22 @@ TEST_F(FontSwitch, OnFromAFarBlock) {
     ASSERT_NE(segment, 0);
     machine::copy_to_far(segment, 16, font_bytes.data(), uint32_t(font_bytes.size()));
     compute("b = 0");
-    set_record(record_named("b"), var_type::far_block, 0, segment, 0);
+    set_record(record_named("b"), var_type::far_block, 0, segment, uint16_t(font_bytes.size()));
     run_n("b", s);
     EXPECT_EQ(message(), "");
     EXPECT_TRUE(font_active());
     EXPECT_EQ(font.font_segment, segment);
     EXPECT_EQ(font.font_offset, 16);
+    // The file's size counts, not the room its block rounds up to.
+    set_record(record_named("b"), var_type::far_block, 0, segment, uint16_t(font_bytes.size() - 1));
+    run_n("b", s);
+    EXPECT_EQ(message(), "font error       ");
+    // Nor more than the block holds.
+    set_record(record_named("b"), var_type::far_block, 0, segment, 0xFFFF);
+    machine::free_paragraphs(segment);
+    ASSERT_NE(machine::alloc_paragraphs(4), 0);
+    run_n("b", s);
+    EXPECT_FALSE(font_active());
 }
 
 TEST_F(FontSwitch, Refusals) {
