@@ -41,6 +41,14 @@ inline bool font_active() {
     return font.font_offset != 0;
 }
 
+// Whether the variable that the font was taken from still holds its data. Start-up points this
+// at the statements' own check, as the variables lie beside the screen; until then a font counts
+// as held.
+extern bool (*font_data_held)();
+// The font is active and its data still held. A font whose variable has been given other storage
+// is switched off here, before a glyph of it is read, and the cursor goes back to its cell.
+bool font_in_use();
+
 // The storage of a variable that holds font data.
 struct FontData {
     uint16_t segment = 0;

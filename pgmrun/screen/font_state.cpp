@@ -9,6 +9,7 @@
 namespace pgmrun {
 
 FontState font;
+bool (*font_data_held)() = nullptr;
 
 namespace {
 
@@ -82,6 +83,14 @@ bool switch_font_on(const FontData& data, bool cursor_in_pixels) {
 
 void switch_font_off() {
     font.font_offset = 0;
+}
+
+bool font_in_use() {
+    if (!font_active()) return false;
+    if (font_data_held == nullptr || font_data_held()) return true;
+    cursor_to_cells();
+    switch_font_off();
+    return false;
 }
 
 bool find_glyph(uint8_t ch, Glyph& glyph) {

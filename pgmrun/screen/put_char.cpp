@@ -75,7 +75,7 @@ void clear_window() {
 
 void put_char(uint8_t ch) {
     if (options.printer_echo) echo_to_printer(ch);
-    if (font_active()) {
+    if (font_in_use()) {
         font_put_char(ch);
         machine::note_activity();
         return;

@@ -22,7 +22,7 @@ bool text_mode(int16_t mode) {
 
 // Drawn by exclusive-or, so a second call takes it away again.
 void show_cursor() {
-    if (font_active()) {
+    if (font_in_use()) {
         font_cursor();
         return;
     }

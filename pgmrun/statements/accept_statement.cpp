@@ -71,7 +71,7 @@ bool read_line(const Statement& statement, uint32_t t0, uint32_t deadline) {
         if (key == key_code::ctrl_c) stop_program();
         if (key == key_code::backspace && p > layout::answer_buffer) {
             --p;
-            if (font_active()) {
+            if (font_in_use()) {
                 font_erase_char(near_byte(p));
             } else {
                 put_text("\b \b");

@@ -1,17 +1,14 @@
 // N: how characters look and how keys arrive: the pattern of a character 128..255 (no modifier),
 // the key translation (x), the text grid of the screen command g (h), and a proportional font
 // switched on from font data in a variable, or off (s). The first of x, h and s decides.
-#include <algorithm>
-
-#include "machine/dos/arena.h"
 #include "pgmrun/line/errors.h"
 #include "pgmrun/line/program_store.h"
 #include "pgmrun/line/statement.h"
-#include "pgmrun/pc/data_segment.h"
 #include "pgmrun/screen/character_definitions.h"
 #include "pgmrun/screen/font.h"
 #include "pgmrun/screen/keyboard.h"
 #include "pgmrun/screen/screen.h"
+#include "pgmrun/statements/font_variable.h"
 #include "pgmrun/statements/handlers.h"
 #include "pgmrun/values/value_model.h"
 #include "pgmrun/values/values.h"
@@ -24,7 +21,6 @@ constexpr uint8_t first_definable = 128;
 constexpr int marks_per_character = 64;
 constexpr int16_t first_graphics_mode = 4;
 constexpr int16_t underscore_cursor = 95;
-constexpr uint16_t far_block_header = 16;  // the name the file was loaded under
 
 // code {'/' | '.' | ' '} - 64 marks, row by row from the top, each row from its left; a line
 // that ends early goes on with the next program lines, which the definition takes for itself.
@@ -95,27 +91,6 @@ void set_grid() {
     set_text_grid(row_pitch, eval_int());
 }
 
-// The storage of a string variable or a far block; false for any other variable.
-bool font_data_of(uint16_t record, FontData& data) {
-    switch (record_type(record)) {
-        case var_type::string:
-            data = FontData{data_segment.segment, record_data(record), record_size(record)};
-            return true;
-        case var_type::far_block: {
-            // The file's bytes, as far as its DOS block holds them.
-            const uint16_t segment = record_data(record);
-            const uint32_t block_bytes = uint32_t{machine::block_size(segment)} * 16;
-            const uint32_t room =
-                block_bytes > far_block_header ? block_bytes - far_block_header : 0;
-            data =
-                FontData{segment, far_block_header, std::min<uint32_t>(record_size(record), room)};
-            return true;
-        }
-        default:
-            return false;
-    }
-}
-
 // [',' c1 [[','] c2 [[','] c3]]] - the colours of pixel values 1 to 3, as far as they are given.
 void read_font_colours() {
     skip_spaces();
@@ -147,15 +122,14 @@ void switch_font(bool was_active) {
         put_char(0);
         return;
     }
-    if (!parse_variable(false)) {
+    FontData data;
+    const FontVariable variable = read_font_variable(data);
+    if (variable == FontVariable::none) {
         back_to_cells();
         put_char(0);
         return;
     }
-    const EvalEntry entry = top_entry();
-    --values.stack_depth;
-    FontData data;
-    if (entry.kind != entry_kind::variable || !font_data_of(entry.var_ref, data)) {
+    if (variable == FontVariable::no_data) {
         back_to_cells();
         report_error(message::variable);
         return;

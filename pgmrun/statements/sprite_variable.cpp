@@ -13,18 +13,7 @@ namespace {
 constexpr uint16_t far_block_header_bytes = 16;
 
 // The record and the storage it had when its set was chosen.
-struct SpriteVariable {
-    uint16_t record = 0;
-    uint8_t type = 0;
-    uint16_t data = 0;
-    uint16_t size = 0;
-};
-
-SpriteVariable chosen;
-
-SpriteVariable storage_of(uint16_t record) {
-    return {record, record_type(record), record_data(record), record_size(record)};
-}
+VariableStorage chosen;
 
 }  // namespace
 
@@ -32,7 +21,7 @@ bool choose_sprite_variable() {
     if (read_variable(false) != Lookup::found) return false;
     const EvalEntry entry = top_entry();
     if (entry.kind != entry_kind::variable) return false;
-    const SpriteVariable variable = storage_of(entry.var_ref);
+    const VariableStorage variable = storage_of(entry.var_ref);
     // A far block is as long as the file it was loaded from, which may be too short for a set.
     if (variable.size < sprite_set_bytes) return false;
     if (variable.type == var_type::string) {
@@ -48,9 +37,7 @@ bool choose_sprite_variable() {
 
 void check_sprite_variable() {
     if (sprites.data_offset == 0) return;
-    const SpriteVariable now = storage_of(chosen.record);
-    if (now.type != chosen.type || now.data != chosen.data || now.size != chosen.size)
-        forget_sprite_data();
+    if (storage_of(chosen.record) != chosen) forget_sprite_data();
 }
 
 }  // namespace pgmrun

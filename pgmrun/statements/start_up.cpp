@@ -28,12 +28,14 @@
 #include "pgmrun/pc/dos_files.h"
 #include "pgmrun/pc/read_up_to.h"
 #include "pgmrun/pc/speed.h"
+#include "pgmrun/screen/font.h"
 #include "pgmrun/screen/keyboard.h"
 #include "pgmrun/screen/pen.h"
 #include "pgmrun/screen/pictures.h"
 #include "pgmrun/screen/screen.h"
 #include "pgmrun/screen/sprites.h"
 #include "pgmrun/statements/file_statement.h"
+#include "pgmrun/statements/font_variable.h"
 #include "pgmrun/statements/handlers.h"
 #include "pgmrun/values/author_text.h"
 #include "pgmrun/values/values.h"
@@ -241,6 +243,7 @@ void start_up() {
     key_translation = 0;
     keys_untranslated = false;
     init_screen();
+    font_data_held = font_variable_unchanged;
     set_error_prompt(show_error_prompt_as_written);
     pen = PenState{};
     sprites = SpriteSelection{};

@@ -117,6 +117,19 @@ inline uint16_t record_size(uint16_t record) {
 }
 void set_record(uint16_t record, uint8_t type, uint16_t value, uint16_t data, uint16_t size);
 
+// A variable's storage as it stands: what takes its data from a variable (a sprite set, a font)
+// compares it again later, to learn whether the variable has been given other storage since.
+struct VariableStorage {
+    uint16_t record = 0;
+    uint8_t type = 0;
+    uint16_t data = 0;
+    uint16_t size = 0;
+    bool operator==(const VariableStorage&) const = default;
+};
+inline VariableStorage storage_of(uint16_t record) {
+    return {record, record_type(record), record_data(record), record_size(record)};
+}
+
 inline uint16_t entry_offset(uint16_t index) {
     return uint16_t(values.eval_stack + index * entry_field::bytes);
 }

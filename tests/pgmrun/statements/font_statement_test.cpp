@@ -252,6 +252,25 @@ TEST_F(FontSwitch, Refusals) {
     }
 }
 
+TEST_F(FontSwitch, AFontWhoseVariableIsGivenOtherStorageIsForgotten) {
+    set_mode(19);
+    put_line("g3,2");
+    screen_commands(statement_at_scan());
+    put_in_string(font_bytes, font_bytes.size());
+    run_n("t$", s);
+    ASSERT_TRUE(font_active());
+    put_char('a');
+    EXPECT_EQ(screen.cursor_col, 28);
+    compute("t$ = \"f\"");  // new text in the same storage: still the font
+    put_char('a');
+    EXPECT_EQ(screen.cursor_col, 32);
+    dimension("t$(300)");
+    put_char('a');  // typed by the BIOS, in the cell the cursor was in
+    EXPECT_FALSE(font_active());
+    EXPECT_EQ(screen.cursor_col, 5);
+    EXPECT_EQ(screen.cursor_row, 2);
+}
+
 TEST_F(FontSwitch, NothingInATextMode) {
     put_in_string(font_bytes, font_bytes.size());
     run_n("t$", s);
