@@ -71,6 +71,7 @@ void set_equipment_adapter(bool monochrome) {
 void set_video_mode(const ScreenCommandArguments& a) {
     const int16_t n = a.n[0];
     screen.cursor_type = underscore_cursor;
+    const bool font_was_on = font_active();
     switch_font_off();
     uint8_t after = to_lower(scan_char());
     if (after == 'c' || after == 'm') {
@@ -79,7 +80,10 @@ void set_video_mode(const ScreenCommandArguments& a) {
     } else if (after == '?') {
         ++scan;
         if (n == screen.video_mode) {
+            // Nothing clears the screen and homes the cursor: a cursor the font kept in pixels
+            // goes back to its cell.
             whole_screen_window();
+            if (font_was_on) cursor_to_cells();
             return;
         }
     }

@@ -346,6 +346,15 @@ TEST_F(FontTest, AModeChangeSwitchesTheFontOff) {
     set_mode(19);
     EXPECT_FALSE(font_active());
     EXPECT_EQ(screen.cursor_type, 95);
+    // The same mode again with '?' clears nothing, and the cursor goes back to its cell.
+    ASSERT_TRUE(switch_on(f.bytes));
+    screen.cursor_col = 100;
+    screen.cursor_row = 50;
+    put_statement("TS:", "m19?");
+    screen_commands(statement_at_scan());
+    EXPECT_FALSE(font_active());
+    EXPECT_EQ(screen.cursor_col, 12);
+    EXPECT_EQ(screen.cursor_row, 6);
 }
 
 }  // namespace

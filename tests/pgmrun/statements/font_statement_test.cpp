@@ -133,6 +133,19 @@ TEST_F(FontStatement, KeyTranslation) {
     EXPECT_EQ(near_byte(uint16_t(key_translation + 'A')), 'B') << "pairs before the fault stay";
 }
 
+TEST_F(FontStatement, TablesThatFindNoRoom) {
+    while (heap_alloc(64) != 0) {
+    }
+    while (heap_alloc(1) != 0) {
+    }
+    run_program_text("N:\x80" + std::string(64, '/') + "\n");
+    EXPECT_EQ(message(), "xspace error     ");
+    EXPECT_EQ(char_def_table, 0);
+    run_n("65,66", x);
+    EXPECT_EQ(message(), "xspace error     ");
+    EXPECT_EQ(key_translation, 0);
+}
+
 TEST_F(FontStatement, TextGridPitchesOfAtLeastOne) {
     run_n("12,7", h);
     EXPECT_EQ(font.grid_row_pitch, 12);
