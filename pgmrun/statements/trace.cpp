@@ -60,7 +60,8 @@ struct LineEnds {
 struct TraceState {
     bool started = false;
     Specials reported;
-    LineEnds line_ends;
+    // One for each segment that held a program: a subroutine file and its caller take turns.
+    std::vector<LineEnds> line_ends;
     std::string line;      // the trace line of the line fetched
     bool written = false;  // for the line fetched
 };
@@ -68,7 +69,9 @@ struct TraceState {
 TraceState trace;
 
 uint32_t line_number(uint16_t segment, uint16_t offset) {
-    LineEnds& ends = trace.line_ends;
+    auto kept = std::find_if(trace.line_ends.begin(), trace.line_ends.end(),
+                             [&](const LineEnds& e) { return e.segment == segment; });
+    LineEnds& ends = kept != trace.line_ends.end() ? *kept : trace.line_ends.emplace_back();
     const std::string& name = program_name(segment);
     if (ends.segment != segment || ends.length != program.program_length || ends.program != name) {
         ends = LineEnds{segment, program.program_length, name, {}};
