@@ -7,6 +7,17 @@
 
 namespace {
 
+struct Made {
+    bool ok = false;
+    std::string font;
+    std::string error;
+};
+Made compile(const std::string& source) {
+    Made made;
+    made.ok = pgmfont::compile_font(source, made.font, made.error);
+    return made;
+}
+
 uint8_t byte_at(const std::string& font, size_t at) {
     return uint8_t(font.at(at));
 }
@@ -17,7 +28,7 @@ size_t glyph_at(int code, size_t glyph_size) {
 }
 
 TEST(Pgmfont, HeaderAndGlyphs) {
-    const auto result = pgmfont::compile_font(
+    const auto result = compile(
         "; two glyphs\n"
         "height 2\n"
         "column 7\n"
@@ -47,8 +58,7 @@ TEST(Pgmfont, HeaderAndGlyphs) {
 }
 
 TEST(Pgmfont, ScaleShadowAndExtended) {
-    const auto result =
-        pgmfont::compile_font("height 1\nscale 2\nshadow\nextended\nline 20\ngap 0\ncode 0\n#\n");
+    const auto result = compile("height 1\nscale 2\nshadow\nextended\nline 20\ngap 0\ncode 0\n#\n");
     ASSERT_TRUE(result.ok) << result.error;
     const std::string& f = result.font;
     // 2 x 2 pixels and the shadow's row and column: 3 rows of 3 pixels, one byte a row.
@@ -90,7 +100,7 @@ TEST(Pgmfont, FaultsNameTheirLine) {
         {"; nothing\n", "line 1: no height: the source sets no glyph size"},
     };
     for (const Row& row : rows) {
-        const auto result = pgmfont::compile_font(row.source);
+        const auto result = compile(row.source);
         EXPECT_FALSE(result.ok) << row.source;
         EXPECT_EQ(result.error, row.error) << row.source;
         EXPECT_TRUE(result.font.empty()) << row.source;

@@ -262,16 +262,13 @@ bool build(const Source& source, std::string& font, Fault& fault) {
 
 }  // namespace
 
-CompileResult compile_font(const std::string& text) {
-    CompileResult result;
+bool compile_font(const std::string& text, std::string& font, std::string& error) {
     Fault fault;
     Source source;
-    result.ok = read_source(text, source, fault) && build(source, result.font, fault);
-    if (!result.ok) {
-        result.font.clear();
-        result.error = fault.message;
-    }
-    return result;
+    if (read_source(text, source, fault) && build(source, font, fault)) return true;
+    font.clear();
+    error = fault.message;
+    return false;
 }
 
 }  // namespace pgmfont

@@ -6,13 +6,8 @@
 
 namespace pgmfont {
 
-struct CompileResult {
-    bool ok = false;
-    std::string font;   // the font file's bytes
-    std::string error;  // "line N: what is wrong" when not ok
-};
-
-// The source's text into font data (see usage in main.cpp for the form of the source).
-CompileResult compile_font(const std::string& source);
+// The font file's bytes that `source` describes (see the usage in main.cpp for its form), or
+// false with `error` naming the line of the first fault ("line N: what is wrong").
+bool compile_font(const std::string& source, std::string& font, std::string& error);
 
 }  // namespace pgmfont

@@ -1,9 +1,6 @@
 // pgmsprite: makes the sprite sets that lessons draw and move with G:, from images drawn in a
 // text file.
-#include <cstdio>
-#include <string>
-
-#include "tools/common/file_io.h"
+#include "tools/common/source_tool.h"
 #include "tools/pgmsprite/sprite_source.h"
 
 namespace {
@@ -35,50 +32,8 @@ constexpr const char* usage =
     "  -h, --help     show this help and exit\n"
     "  --version      show the version and exit\n";
 
-int usage_error(const std::string& message) {
-    std::fprintf(stderr, "pgmsprite: %s\nTry 'pgmsprite --help'.\n", message.c_str());
-    return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string files[2];
-    int file_count = 0;
-    bool options_ended = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        bool option = !options_ended && arg.size() > 1 && arg[0] == '-';
-        if (option && arg == "--") {
-            options_ended = true;
-        } else if (option && (arg == "--help" || arg == "-h")) {
-            std::fputs(usage, stdout);
-            return 0;
-        } else if (option && arg == "--version") {
-            std::printf("pgmsprite %s\n", PROJECT_VERSION_STRING);
-            return 0;
-        } else if (option) {
-            return usage_error("unknown option " + arg);
-        } else if (file_count < 2) {
-            files[file_count++] = arg;
-        } else {
-            return usage_error("more than two files");
-        }
-    }
-    if (file_count == 0) return usage_error("no source file");
-    if (file_count == 1) return usage_error("no output file");
-    std::string source, sprite_set, error;
-    if (!tools::read_whole_file(files[0], source, error)) {
-        std::fprintf(stderr, "pgmsprite: %s\n", error.c_str());
-        return 1;
-    }
-    if (!pgmsprite::make_sprite_set(source, sprite_set, error)) {
-        std::fprintf(stderr, "pgmsprite: %s: %s\n", files[0].c_str(), error.c_str());
-        return 1;
-    }
-    if (!tools::replace_file(files[1], sprite_set, 0644, error)) {
-        std::fprintf(stderr, "pgmsprite: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    return tools::run_source_tool(argc, argv, "pgmsprite", usage, pgmsprite::make_sprite_set);
 }
