@@ -81,7 +81,9 @@ TEST(DocbuildInput, Table) {
         {"end-of-file mark dropped", "a\n\x1A", false, "a\r"},
         {"byte-order mark dropped", "\xEF\xBB\xBFpTitle\n", false, "pTitle\r"},
         {"raw keeps a byte-order mark", "\xEF\xBB\xBF", true, "\xEF\xBB\xBF"},
-        {"raw keeps markup and UTF-8 bytes", "{b}\xC3\xA9\n", true, "{b}\xC3\xA9\r"},
+        {"raw keeps markup and UTF-8 bytes", "{b}\xC3\xA9\r\n", true, "{b}\xC3\xA9\r"},
+        {"raw ends lines at CR LF and CR, keeps a lone LF", "a\r\n\nb\rc\nd\n", true,
+         "a\r\nb\rc\nd\n"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(read_ok(row.input, row.raw), row.bytes) << row.name;
@@ -196,6 +198,9 @@ TEST(DocbuildExtract, AcceptedDocumentsRoundTrip) {
          false},
         {"the glyph of a marker in the title", "pTitle \xe2\x98\xbc\nbody\n", false},
         {"a style byte in the title", "fA \x06b\x05\rbody\r", true},
+        {"byte 10 after a line end, alone, first and last", "\n#T\r\r\n\na\nb\r\n\n", true},
+        {"the glyph of byte 10", "\xe2\x97\x99\xab", false},
+        {"byte 10 in the title", "pA\nB\r\nbody\r\n", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

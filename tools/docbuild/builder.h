@@ -44,7 +44,7 @@ struct BlockPlace {
 // The first byte of a text that has a title line ('p', 'f' or '#').
 bool is_flag_letter(uint8_t b);
 
-// Line ends (LF, CR LF, CR) become CR; markup and UTF-8 become document bytes.
+// Line ends (LF, CR LF, CR; raw: CR LF, CR) become CR; markup and UTF-8 become document bytes.
 bool read_document_text(std::string_view input, const InputOptions& options, DocumentText& out,
                         Problem& problem);
 // Refuses what the viewer cannot show; `warnings` gets what it shows but the author may not mean.
@@ -57,7 +57,8 @@ void write_block(std::vector<uint8_t>& image, const BlockPlace& place, std::stri
 // The document bytes of a built viewer (positions 1 to the end of the text).
 std::string block_text(const std::vector<uint8_t>& image, const BlockPlace& place);
 Colours block_colours(const std::vector<uint8_t>& image, const BlockPlace& place);
-// Document bytes back to a text file: LF line ends, and markup and UTF-8 unless raw.
+// Document bytes back to a text file: markup, UTF-8 and LF line ends, or raw: the bytes with
+// CR LF line ends.
 std::string write_document_text(std::string_view bytes, const InputOptions& options);
 
 // Code page 437: the byte of a Unicode character (-1 when there is none) and back.

@@ -26,7 +26,7 @@ constexpr const char* usage_text =
     "  -o, --output FILE  the file to write\n"
     "  --extract          read the document out of BUILT instead\n"
     "  --colours T,H,B    text, highlight and bar colours in hex (default 1F,1E,70)\n"
-    "  --raw              no markup and no UTF-8: the bytes are the document's bytes\n"
+    "  --raw              bytes as they are (no markup, no UTF-8), CR LF line ends\n"
     "  --viewer FILE      the viewer to copy\n"
     "  -h, --help         show this help and exit\n"
     "  --version          show the version and exit\n";

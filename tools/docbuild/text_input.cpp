@@ -106,7 +106,8 @@ struct Reader {
         const bool has_title = !input.empty() && is_flag_letter(uint8_t(input[0]));
         while (at < input.size()) {
             uint8_t b = uint8_t(input[at]);
-            if (b == '\r' || b == '\n') {
+            // Raw text keeps the document's own byte 10, so there only CR (or CR LF) ends a line.
+            if (b == '\r' || (b == '\n' && !options.raw)) {
                 emit(line_end, here);
                 at += b == '\r' && at + 1 < input.size() && input[at + 1] == '\n' ? 2 : 1;
                 here = {here.line + 1, 1};

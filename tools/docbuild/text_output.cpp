@@ -50,7 +50,8 @@ std::string write_document_text(std::string_view bytes, const InputOptions& opti
     for (size_t i = 0; i < bytes.size(); ++i) {
         uint8_t b = uint8_t(bytes[i]);
         if (b == line_end) {
-            out += '\n';
+            // Raw text ends its lines as a DOS text file does: a lone LF there is the byte 10.
+            out += options.raw ? "\r\n" : "\n";
             in_title = false;
         } else if (options.raw) {
             out += char(b);
