@@ -1,6 +1,7 @@
 // F: the random-access data file, the memory file and whole files loaded into variables.
 #include "pgmrun/statements/file_statement.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "pgmrun/line/errors.h"
@@ -72,7 +73,8 @@ void transfer(bool with_memory_file) {
         report_error(message::syntax);
         return;
     }
-    const double position = pop_number();
+    // Positions are whole bytes, truncated toward zero: -0.5 is byte 0.
+    const double position = std::trunc(pop_number());
     if (!with_memory_file && !seek_data_file(position)) {
         report_error(message::file);
         return;

@@ -90,14 +90,16 @@ bool builtin_tsp() {
 
 bool builtin_spc() {
     const double n = pop_number();
-    // The room is measured by the number as given, before it is made a whole number.
+    // The room is measured by the number as given, before it is made a whole number; a large
+    // negative number whose low 16 bits are a positive count must find room for that count too.
     if (values.scratch_ptr + n + 1 >= values.scratch_end) {
         report_error(message::sspace);
         return false;
     }
     const int16_t count = truncate16(n);
     const uint16_t length = count < 0 ? 0 : uint16_t(count);
-    const uint16_t at = values.scratch_ptr;
+    const uint16_t at = guarded_scratch(length);
+    if (at == 0) return false;
     std::memset(near_ptr(at), ' ', length);
     return push_scratch_result(at, length);
 }

@@ -99,6 +99,19 @@ TEST_F(FileStatement, APositionOutsideTheFileIsRefusedAndMovesNothing) {
     EXPECT_EQ(file("d.dat"), "");
 }
 
+TEST_F(FileStatement, APositionIsTruncatedTowardZero) {
+    f("x", "d.dat");
+    f("o", "-0.5, \"ab\"");
+    f("o", "2.9, \"c\"");
+    EXPECT_EQ(file("d.dat"), "abc");
+    f("xh", "16");
+    f("ho", "-0.9, \"q\"");
+    dimension("s$(1)");
+    f("hi", "-0.9, s$");
+    EXPECT_EQ(bytes_of("s$"), "q");
+    EXPECT_EQ(message(), "");
+}
+
 TEST_F(FileStatement, AFailedWriteLeavesTheFileAsItWas) {
     write_file("d.dat", "0123456789");
     f("x", "d.dat");

@@ -299,16 +299,26 @@ TEST_F(Builtins, SegAndOffOfATextAreItsAddressInTheDataSegment) {
     EXPECT_EQ(value_of("off(s$)"), std::to_string(record_data(record_named("s$"))));
 }
 
+// spc(-131070) and spc(-126072) ask for 2 and 5000 blanks: the low 16 bits of their numbers.
 TEST_F(Builtins, GuardedFunctionsKeepOneByteMoreThanTheUnguarded) {
     const struct {
         const char* expression;
         uint16_t room;  // bytes left before the end of the scratch
         const char* value;
     } cases[] = {
-        {"cap(\"ab\")", 4, "AB"},       {"cap(\"ab\")", 3, "<fail>"}, {"spc(2)", 4, "  "},
-        {"spc(2)", 3, "<fail>"},        {"chr(65)", 2, "A"},          {"chr(65)", 1, "<fail>"},
-        {"dec(2.5, 1)", 4, "2.5"},      {"dec(2.5, 1)", 3, "<fail>"}, {"tsp(\"a   \")", 6, "a"},
+        {"cap(\"ab\")", 4, "AB"},
+        {"cap(\"ab\")", 3, "<fail>"},
+        {"spc(2)", 4, "  "},
+        {"spc(2)", 3, "<fail>"},
+        {"chr(65)", 2, "A"},
+        {"chr(65)", 1, "<fail>"},
+        {"dec(2.5, 1)", 4, "2.5"},
+        {"dec(2.5, 1)", 3, "<fail>"},
+        {"tsp(\"a   \")", 6, "a"},
         {"tsp(\"a   \")", 5, "<fail>"},
+        {"spc(-131070)", 4, "  "},
+        {"spc(-131070)", 3, "<fail>"},
+        {"spc(-126072)", 100, "<fail>"},
     };
     for (const auto& c : cases) {
         put_line(c.expression);
