@@ -1,6 +1,7 @@
 // Numbers as text and text as numbers, digit for digit as the PC's C library gives them.
 #include "pgmrun/values/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -127,6 +128,21 @@ size_t widen_exponent(const char* text, size_t length, char* out) {
     return n;
 }
 
+// True when the exact digits of the value end in a 5 just after the first `decimals` of its
+// fraction. A single-precision number has at most 149 digits after the point, all shown here.
+bool lies_halfway(double value, int decimals) {
+    constexpr int fraction_digits_max = 149;
+    char exact[48 + fraction_digits_max];
+    auto [end, ec] = std::to_chars(exact, exact + sizeof exact, value, std::chars_format::fixed,
+                                   fraction_digits_max);
+    if (ec != std::errc{}) return false;
+    const size_t length = size_t(end - exact);
+    const size_t point = size_t(std::find(exact, end, '.') - exact);
+    const size_t cut = point + 1 + size_t(decimals);
+    if (cut >= length || exact[cut] != '5') return false;
+    return std::all_of(exact + cut + 1, end, [](char c) { return c == '0'; });
+}
+
 }  // namespace
 
 double decimal_value(const uint8_t* text, size_t count) {
@@ -158,6 +174,11 @@ size_t format_number(double value, char* out) {
 }
 
 size_t format_decimals(double value, int decimals, char* out) {
+    // The PC's library rounds a value that lies exactly halfway away from zero ("%.0f" of 2.5
+    // is '3'); the correctly rounding conversion here would take the even neighbour. Moved off
+    // the halfway point by the least step, it rounds the PC's way.
+    if (lies_halfway(value, decimals))
+        value = std::nextafter(value, value < 0 ? -HUGE_VAL : HUGE_VAL);
     char buffer[formatted_decimals_max + 1];
     auto [end, ec] = std::to_chars(buffer, buffer + formatted_decimals_max, value,
                                    std::chars_format::fixed, decimals);

@@ -93,7 +93,12 @@ const CallCase call_cases[] = {
     {"dec(-1.5, 1)", "-1.5", text_kind, ""},
     {"dec(2.5, 12)", "2.500000000000", text_kind, ""},
     {"dec(2.5, 17)", "2.5", text_kind, ""},
-    {"dec(2.5, 16)", "2", text_kind, ""},
+    {"dec(2.5, 16)", "3", text_kind, ""},
+    // halfway between two results: away from zero
+    {"dec(2.5, 0)", "3", text_kind, ""},
+    {"dec(-2.5, 0)", "-3", text_kind, ""},
+    {"dec(0.125, 2)", "0.13", text_kind, ""},
+    {"dec(2.675, 2)", "2.67", text_kind, ""},  // the float lies below 2.675
     {"dec(1234.5, -1)", "1.234500e+003", text_kind, ""},
     {"dec(0.000123, -1)", "1.230000e-004", text_kind, ""},
     {"dec(1e38, 15)", "99999996802856924650656260769173209088.000000000000000", text_kind, ""},
