@@ -156,7 +156,7 @@ void load_file_variable(const Statement& statement) {
 
     // What the variable holds stays until the new file is known to be there and to fit.
     push_string(requested.text, requested.length);
-    const int32_t file_size = open_named_file(true);
+    const int64_t file_size = open_named_file(true);
     if (file_size < 0) {
         report_error(message::file);
         return;

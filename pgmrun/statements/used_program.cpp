@@ -41,7 +41,7 @@ void load_used_program(const Statement& statement) {
                                       : Unscramble::yes;
 
     push_string(layout::wanted_label, int16_t(std::strlen(name)));
-    const int32_t size = open_named_file(true);
+    const int64_t size = open_named_file(true);
     if (size < 0) {
         put_text(name);
         put_text(" not found");

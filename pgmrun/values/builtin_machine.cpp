@@ -105,7 +105,7 @@ bool builtin_clk() {
 // fiz(s): the size of the file named s (not looked for along PIPATH), -1 when it cannot be
 // opened. The file is opened for the question alone: the data file of F: is not touched.
 bool builtin_fiz() {
-    const int32_t size = open_named_file(false);
+    const int64_t size = open_named_file(false);
     if (named_file_handle >= 0) {
         ::close(named_file_handle);
         named_file_handle = -1;

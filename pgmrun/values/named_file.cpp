@@ -16,7 +16,7 @@ namespace pgmrun {
 
 int named_file_handle = -1;
 
-int32_t open_named_file(bool use_pipath) {
+int64_t open_named_file(bool use_pipath) {
     const StringRef value = pop_string();
     std::string name;
     for (int16_t i = 0; i < value.length; ++i) {
@@ -37,7 +37,7 @@ int32_t open_named_file(bool use_pipath) {
         named_file_handle = -1;
         return -1;
     }
-    return int32_t(size);
+    return int64_t{size};
 }
 
 }  // namespace pgmrun

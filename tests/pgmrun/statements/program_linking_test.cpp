@@ -178,16 +178,18 @@ TEST_F(LinkingTest, LinkFailuresEndTheRun) {
 TEST_F(LinkingTest, OpensNamedFiles) {
     std::filesystem::create_directory(folder / "lib");
     write_file("lib/DATA.TXT", "12345");
+    write_file("HUGE.BIN", "");
+    std::filesystem::resize_file(folder / "HUGE.BIN", int64_t{3} << 30);  // a hole: no disk used
     ASSERT_EQ(setenv("PIPATH", "lib", 1), 0);
 
     struct Row {
         const char* name;
         bool use_pipath;
-        int32_t size;
+        int64_t size;
     };
     const Row rows[] = {
         {"next.pgm", false, 19}, {"NEXT.PGM", true, 19}, {"data.txt", false, -1},
-        {"data.txt", true, 5},   {"none", true, -1},
+        {"data.txt", true, 5},   {"none", true, -1},     {"huge.bin", false, int64_t{3} << 30},
     };
     for (const Row& row : rows) {
         const std::string name = row.name;
