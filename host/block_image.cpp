@@ -30,11 +30,6 @@ uint32_t rgb_of(int r, int g, int b) {
     return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
 }
 
-long distance(uint32_t a, uint32_t b) {
-    long dr = red(a) - red(b), dg = green(a) - green(b), db = blue(a) - blue(b);
-    return dr * dr + dg * dg + db * db;
-}
-
 int nearest_cube_level(int level) {
     int best = 0;
     for (int i = 1; i < 6; ++i) {
@@ -52,7 +47,7 @@ int palette256_index(uint32_t rgb) {
     int grey_step = std::clamp((average - 8 + 5) / 10, 0, 23);
     int grey_level = 8 + grey_step * 10;
     uint32_t grey = rgb_of(grey_level, grey_level, grey_level);
-    if (distance(rgb, grey) < distance(rgb, cube)) return 232 + grey_step;
+    if (colour_distance(rgb, grey) < colour_distance(rgb, cube)) return 232 + grey_step;
     return 16 + r * 36 + g * 6 + b;
 }
 
@@ -63,15 +58,6 @@ uint32_t palette256_colour(int index) {
     }
     int cube = index - 16;
     return rgb_of(cube_levels[cube / 36], cube_levels[cube / 6 % 6], cube_levels[cube % 6]);
-}
-
-// The PC colour (0 to 15, or 0 to 7) nearest to a colour.
-int pc_colour_index(uint32_t rgb, int count) {
-    int best = 0;
-    for (int i = 1; i < count; ++i) {
-        if (distance(rgb, pc_rgb[i]) < distance(rgb, pc_rgb[best])) best = i;
-    }
-    return best;
 }
 
 // What the terminal shows for a colour.

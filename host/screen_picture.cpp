@@ -35,9 +35,10 @@ struct CellPaint {
     int cursor_last = 0;
 };
 
-void paint_cell(Picture& picture, int x, int y, int scale_x, int lines, const CellPaint& cell) {
-    uint32_t fg = pc_rgb[cell.look.fg];
-    uint32_t bg = pc_rgb[cell.look.bg];
+void paint_cell(Picture& picture, int x, int y, int scale_x, int lines, const uint32_t colours[16],
+                const CellPaint& cell) {
+    uint32_t fg = colours[cell.look.fg];
+    uint32_t bg = colours[cell.look.bg];
     for (int line = 0; line < lines; ++line) {
         uint8_t bits = cell.glyph_shown ? glyph_row(cell.ch, lines, line) : 0;
         if (cell.glyph_shown && cell.look.underline && line == lines - 2) bits = 0xFF;
@@ -74,8 +75,10 @@ void draw_text_page(const machine::TextView& view, int lines, BlinkPhase phase, 
     picture.width = view.columns * glyph_width * scale_x;
     picture.height = view.rows * lines;
     picture.pixels.resize(size_t(picture.width) * size_t(picture.height));
-    // Text modes are shown with a black border.
-    picture.border = pc_rgb[0];
+    picture.border = rgb_value(view.border);
+    uint32_t colours[16];
+    for (int i = 0; i < 16; ++i)
+        colours[i] = rgb_value(view.colours[size_t(i)]);
     picture.blinking = view.cursor_visible;
     // The cursor's lines count in the adapter's own cell height.
     int cursor_first = view.cursor_start * lines / view.cell_lines;
@@ -95,7 +98,8 @@ void draw_text_page(const machine::TextView& view, int lines, BlinkPhase phase, 
                 cell.cursor_first = cursor_first;
                 cell.cursor_last = cursor_last;
             }
-            paint_cell(picture, column * glyph_width * scale_x, row * lines, scale_x, lines, cell);
+            paint_cell(picture, column * glyph_width * scale_x, row * lines, scale_x, lines,
+                       colours, cell);
         }
     }
 }

@@ -2,10 +2,12 @@
 #include <curses.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "host/screen_picture.h"
 #include "host/terminal.h"
 #include "host/text_look.h"
 #include "machine/bios/fonts.h"
@@ -43,6 +45,9 @@ struct RenderState {
     int cursor_visibility = -1;
     bool message_shown = false;
     bool picture_shown = false;  // the picture of a graphics mode is on the terminal
+    // The terminal's colour for each attribute colour: the PC colour nearest to what the
+    // palette makes of it.
+    std::array<uint8_t, 16> shown_as{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 };
 
 constexpr uint32_t nothing_shown = 0xFFFFFFFF;
@@ -80,8 +85,8 @@ int pair_for(int fg, int bg) {
 CellLook cell_look(uint8_t attr, const machine::TextView& view) {
     TextLook text = text_look(attr, view.monochrome, view.blink);
     CellLook look;
-    look.fg = text.fg;
-    look.bg = text.bg;
+    look.fg = state.shown_as[size_t(text.fg)];
+    look.bg = state.shown_as[size_t(text.bg)];
     if (text.blink) look.extra |= A_BLINK;
     if (text.underline) look.extra |= A_UNDERLINE;
     return look;
@@ -260,6 +265,13 @@ void render(bool full) {
             show_message(text);
         }
         return;
+    }
+    std::array<uint8_t, 16> shown_as{};
+    for (size_t i = 0; i < shown_as.size(); ++i)
+        shown_as[i] = uint8_t(pc_colour_index(rgb_value(view.colours[i]), 16));
+    if (shown_as != state.shown_as) {
+        state.shown_as = shown_as;
+        changed = true;
     }
     size_t cells = size_t(view.columns) * view.rows;
     if (changed || state.message_shown || state.shown.size() != cells) {

@@ -39,6 +39,21 @@ TextLook colour_look(uint8_t attr, bool blink) {
 
 }  // namespace
 
+long colour_distance(uint32_t a, uint32_t b) {
+    auto level = [](uint32_t rgb, int shift) { return long(rgb >> shift & 0xFF); };
+    long dr = level(a, 16) - level(b, 16), dg = level(a, 8) - level(b, 8),
+         db = level(a, 0) - level(b, 0);
+    return dr * dr + dg * dg + db * db;
+}
+
+int pc_colour_index(uint32_t rgb, int count) {
+    int best = 0;
+    for (int i = 1; i < count; ++i) {
+        if (colour_distance(rgb, pc_rgb[i]) < colour_distance(rgb, pc_rgb[best])) best = i;
+    }
+    return best;
+}
+
 TextLook text_look(uint8_t attr, bool monochrome, bool blink) {
     return monochrome ? mono_look(attr, blink) : colour_look(attr, blink);
 }

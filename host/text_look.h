@@ -11,6 +11,11 @@ inline constexpr uint32_t pc_rgb[16] = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
+// The square of the distance between two colours (0xRRGGBB).
+long colour_distance(uint32_t a, uint32_t b);
+// The PC colour (0 to 15, or 0 to 7) nearest to a colour.
+int pc_colour_index(uint32_t rgb, int count);
+
 struct TextLook {
     int fg = 7;  // colours 0..15
     int bg = 0;

@@ -2,10 +2,12 @@
 // and the view of the displayed page that front-ends show.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "machine/bios/registers.h"
 #include "machine/hardware/video_adapter.h"
+#include "machine/hardware/video_output.h"
 
 namespace machine {
 
@@ -44,6 +46,8 @@ struct TextView {
     uint8_t cursor_start = 6;
     uint8_t cursor_end = 7;
     uint8_t cell_lines = 8;  // scan lines of the cell the cursor lines count in (14 monochrome)
+    std::array<Rgb, 16> colours{};  // what the attribute colours show as
+    Rgb border{};
 };
 TextView text_view();
 

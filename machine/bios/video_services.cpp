@@ -2,11 +2,11 @@
 #include <algorithm>
 
 #include "machine/bios/bios_data.h"
+#include "machine/bios/graphics_services.h"
 #include "machine/bios/host_link.h"
 #include "machine/bios/video.h"
 #include "machine/bios/video_modes.h"
 #include "machine/hardware/memory.h"
-#include "machine/bios/graphics_services.h"
 
 namespace machine {
 
@@ -209,6 +209,7 @@ TextView text_view() {
     // Bit 5 of the start line switches the cursor off; a start below the end shows nothing.
     view.cursor_visible = view.text_mode && (video().crtc.cursor_start & 0x20) == 0 &&
                           view.cursor_start <= view.cursor_end && location < cells;
+    if (view.text_mode) read_text_colours(view.colours, view.border);
     return view;
 }
 

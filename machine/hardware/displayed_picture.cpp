@@ -79,19 +79,21 @@ uint8_t attribute_output(const AttributeController& a, unsigned n) {
     return uint8_t((value & 0x3F) | (a.colour_select & 0x0C) << 4);
 }
 
-void ega_vga_colours(DisplayedPicture& picture) {
+// What a colour value the attribute controller sends on shows as: through the VGA's DAC, or on
+// the EGA's monitor.
+Rgb ega_vga_colour(uint8_t value) {
     const VideoState& v = video();
-    const AttributeController& a = v.attribute;
-    bool vga = v.adapter == Adapter::vga;
-    auto colour_of = [&](uint8_t value) {
-        if (vga) return shown(v.dac.colours[value & v.dac.pel_mask]);
-        return shown(colour_levels(value, v.display.signals));
-    };
-    picture.border = colour_of(a.overscan);
-    for (unsigned n = 0; n < picture.colours.size(); ++n) {
+    if (v.adapter == Adapter::vga) return shown(v.dac.colours[value & v.dac.pel_mask]);
+    return shown(colour_levels(value, v.display.signals));
+}
+
+// The colours of numbers 0 to count - 1, and the border.
+void ega_vga_colours(Rgb* colours, unsigned count, Rgb& border) {
+    const AttributeController& a = video().attribute;
+    border = ega_vga_colour(a.overscan);
+    for (unsigned n = 0; n < count; ++n) {
         // While the processor holds the palette the display shows only the overscan colour.
-        picture.colours[n] =
-            a.palette_address_source ? colour_of(attribute_output(a, n)) : picture.border;
+        colours[n] = a.palette_address_source ? ega_vga_colour(attribute_output(a, n)) : border;
     }
 }
 
@@ -123,9 +125,22 @@ bool read_displayed_picture(DisplayedPicture& picture) {
     if (video().adapter == Adapter::cga) {
         cga_colours(picture, two_colours);
     } else {
-        ega_vga_colours(picture);
+        ega_vga_colours(picture.colours.data(), unsigned(picture.colours.size()), picture.border);
     }
     return true;
+}
+
+void read_text_colours(std::array<Rgb, 16>& colours, Rgb& border) {
+    const VideoState& v = video();
+    border = Rgb{};
+    for (uint8_t n = 0; n < 16; ++n)
+        colours[n] = shown(cga_colour_levels(n));
+    // The CGA's colour select gives the border; the monochrome attributes have no colours.
+    if (v.adapter == Adapter::cga) {
+        border = shown(cga_colour_levels(v.cga_colour_select.colour));
+    } else if (has_ega_or_vga(v.adapter) && v.display.signals != ColourSignals::monochrome) {
+        ega_vga_colours(colours.data(), unsigned(colours.size()), border);
+    }
 }
 
 }  // namespace machine

@@ -11,6 +11,7 @@
 #include "host/screen_picture.h"
 #include "host/text_look.h"
 #include "machine/bios/fonts.h"
+#include "machine/bios/graphics_services.h"
 #include "machine/bios/video.h"
 #include "machine/hardware/memory.h"
 #include "machine/machine.h"
@@ -147,6 +148,17 @@ TEST(TextPicture, MonochromeUnderlineAndHiddenCharacters) {
     EXPECT_EQ(cell_line(picture, 0, 14 + 11, 8, 0x07), std::string(8, 'b'));
     for (int line = 0; line < 14; ++line)
         EXPECT_EQ(cell_line(picture, 8, 14 + line, 8, 0x07), std::string(8, 'b')) << line;
+}
+
+TEST(TextPicture, ColoursThroughThePaletteInTheBorderOfTheOverscan) {
+    boot(machine::Adapter::vga);
+    put_cell(0, 0, ' ', 0x1E);
+    EXPECT_EQ(draw().border, host::pc_rgb[0]);
+    machine::set_palette_register(1, 0x3C);  // colour 1 shows light red
+    machine::set_overscan(0x04);             // red
+    Picture picture = draw();
+    EXPECT_EQ(pixel(picture, 0, 0), host::pc_rgb[12]);
+    EXPECT_EQ(picture.border, host::pc_rgb[4]);
 }
 
 machine::DisplayedPicture small_picture(uint16_t width, uint16_t height) {

@@ -99,4 +99,13 @@ wait_for "╚═════╝" || fail "code page 437 glyphs in wide 40 column
 tmx send-keys -t t Escape
 expect_restored 0 "after the wide glyphs"
 
+# A palette register loaded in a text mode changes the colour of the text already there.
+printf 'TS:m3;f1\r\nT:palette red\r\nTS:f1,60\r\nW:3000\r\n' >"$work/PALETTE.PGM"
+start "palette red" PALETTE
+sleep 0.5
+tmx capture-pane -p -e -t t | grep 'palette red' | grep -q '38;5;203m' ||
+    fail "colour 1 in light red after its palette register"
+tmx send-keys -t t Escape
+expect_restored 0 "after the palette"
+
 exit $failed

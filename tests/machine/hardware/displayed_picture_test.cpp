@@ -167,3 +167,25 @@ TEST_F(DisplayedPictureTest, PlanarPagesAreShownFromTheStartAddress) {
     select_display_page(1);
     EXPECT_EQ(pixel(picture_now(), 3, 0), 5);
 }
+
+TEST_F(DisplayedPictureTest, TextModesShowThePaletteAndTheBorder) {
+    const struct {
+        Adapter adapter;
+        bool has_palette;
+    } cases[] = {{Adapter::vga, true}, {Adapter::ega, true}, {Adapter::cga, false}};
+    for (const auto& c : cases) {
+        boot_with(c.adapter);
+        set_video_mode(3);
+        TextView view = text_view();
+        EXPECT_EQ(rgb(view.colours[6]), 0xAA5500u) << "brown";
+        EXPECT_EQ(rgb(view.border), 0x000000u);
+        if (c.has_palette) video_call(0x1000, 0x3C01);  // colour 1 shows light red
+        video_call(0x0B00, 0x0004);                     // a red border
+        view = text_view();
+        EXPECT_EQ(rgb(view.colours[1]), c.has_palette ? 0xFF5555u : 0x0000AAu) << int(c.adapter);
+        EXPECT_EQ(rgb(view.border), 0xAA0000u) << int(c.adapter);
+    }
+    boot_with(Adapter::mono);
+    video_call(0x0B00, 0x0004);
+    EXPECT_EQ(rgb(text_view().border), 0x000000u) << "the monochrome adapter has no border";
+}
