@@ -49,14 +49,21 @@ void stop_run() {
 }
 
 // What a run wrote (K: records) goes, so that the folder holds only the program.
-void empty_folder() {
+void empty_folder(bool keep_program = true) {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name != "." && name != ".." && name != "FUZZ.PGM") ::unlink((folder + name).c_str());
+        if (name != "." && name != ".." && !(keep_program && name == "FUZZ.PGM"))
+            ::unlink((folder + name).c_str());
     }
     ::closedir(dir);
+}
+
+// Every process makes its own folder (-fork and -jobs start many), so each one takes it away.
+void remove_folder() {
+    empty_folder(false);
+    ::rmdir(folder.c_str());
 }
 
 }  // namespace
@@ -65,6 +72,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char scratch[] = "/tmp/pgmrun-fuzz-XXXXXX";
     if (::mkdtemp(scratch) == nullptr) std::abort();
     folder = std::string(scratch) + "/";
+    std::atexit(remove_folder);
     pgmrun::confine_lesson_files(folder);
     pgmrun::commands_refused = true;
     pgmrun::lesson_sandbox = true;
