@@ -33,6 +33,7 @@ void report_error(const char* message) {
     if (options.ignore_errors) return;
     if (conditions.error_line == int32_t{program.line_offset}) return;
     conditions.error_line = program.line_offset;
+    ensure_line_text();
     std::string heading(message);
     while (!heading.empty() && heading.back() == ' ')
         heading.pop_back();

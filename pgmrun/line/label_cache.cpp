@@ -25,7 +25,7 @@ constexpr uint16_t cache_limit = 4990;
 constexpr uint8_t stored_name_chars = 6;
 constexpr uint8_t label_chars = 8;
 constexpr uint8_t compiled_mark = compiled_label_mark;
-constexpr uint8_t compiled_fill = 0xFB;
+constexpr uint8_t compiled_fill = compiled_label_fill;
 constexpr uint8_t index_bias = 32;
 // Only the first entries of a section get compiled references (index bytes 32 to 231).
 constexpr uint16_t compiled_entries = 200;

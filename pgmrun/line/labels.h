@@ -46,6 +46,7 @@ uint16_t find_label();  // offset or 0xFFFF
 // The compiled reference 0xFD, index byte: the entry's stored name, empty when the index lies
 // beyond the running program's entries.
 constexpr uint8_t compiled_label_mark = 0xFD;
+constexpr uint8_t compiled_label_fill = 0xFB;  // over the rest of the name
 std::string compiled_label_name(uint8_t index_byte);
 void empty_label_section();  // P: option w
 

@@ -116,6 +116,12 @@ ScrambleChoice scramble_choice = ScrambleChoice::by_content;
 
 namespace {
 
+struct DeferredLine {
+    const uint8_t* text = nullptr;
+    uint16_t length = 0;
+};
+DeferredLine deferred_line;
+
 // Few segments ever hold a program: the program area and the blocks of programs entered by U:.
 std::vector<std::pair<uint16_t, std::string>> program_names;
 
@@ -202,7 +208,20 @@ uint16_t far_text_length(uint16_t segment, uint16_t max_length) {
     return length;
 }
 
+void defer_line_text(const uint8_t* text, uint16_t length) {
+    deferred_line = {text, length};
+}
+
+void ensure_line_text() {
+    if (deferred_line.text == nullptr) return;
+    uint8_t* line = near_ptr(layout::line_buffer);
+    std::memcpy(line, deferred_line.text, deferred_line.length);
+    end_line_copy(line, deferred_line.length);
+    deferred_line = {};
+}
+
 void fetch_line() {
+    deferred_line = {};
     ProgramStore& p = program;
     p.line_offset = p.next_line_offset;
     if (p.line_offset >= p.program_length) {

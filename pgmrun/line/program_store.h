@@ -43,6 +43,13 @@ uint16_t far_text_length(uint16_t segment, uint16_t max_length);
 
 void fetch_line();
 
+// A line run from its decoded form leaves its text out of the line buffer until something reads
+// it there: `text` (the line's `length` characters, as the fetch would have copied them, kept by
+// the caller until the next line) is written there on the first call of ensure_line_text, which
+// the error report makes too. The next fetch forgets a text not yet written.
+void defer_line_text(const uint8_t* text, uint16_t length);
+void ensure_line_text();
+
 // The name of the program file last loaded into a segment (as the file is named, without its
 // directories), for what pgmrun writes about the run; empty for none.
 void name_program(uint16_t segment, const std::string& name);

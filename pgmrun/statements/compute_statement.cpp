@@ -1,6 +1,8 @@
 // C: assignments to variables, array elements and string slices.
 #include "pgmrun/line/errors.h"
+#include "pgmrun/line/program_store.h"
 #include "pgmrun/line/statement.h"
+#include "pgmrun/statements/decoded_line.h"
 #include "pgmrun/statements/handlers.h"
 #include "pgmrun/values/value_model.h"
 #include "pgmrun/values/values.h"
@@ -8,8 +10,7 @@
 namespace pgmrun {
 
 // target [ '(' subscript ')' ] '=' expression { ';' target [ ... ] '=' expression }
-void compute_statement(const Statement& statement) {
-    scan = statement.operand;
+void compute_from_scan() {
     for (;;) {
         skip_spaces();
         values.assign_target_mode = true;
@@ -34,6 +35,49 @@ void compute_statement(const Statement& statement) {
         ++scan;
         reset_statement_values();
     }
+}
+
+void compute_statement(const Statement& statement) {
+    scan = statement.operand;
+    compute_from_scan();
+}
+
+bool decode_compute(DecodedLine& line) {
+    uint16_t at = line.operand_at;
+    for (;;) {
+        const size_t steps_before = line.code.steps.size();
+        DecodedAssignment assignment;
+        if (!decode_assignment(at, line.code, assignment)) {
+            line.code.steps.resize(steps_before);
+            line.compute_rest_at = assignment.start;
+            return !line.assignments.empty();
+        }
+        line.assignments.push_back(assignment);
+        while (near_byte(at) == ' ')
+            ++at;
+        if (near_byte(at) != ';') return true;
+        ++at;
+    }
+}
+
+// An assignment that its steps leave to the text is read from there with the rest of the line.
+void compute_decoded(const DecodedLine& line) {
+    bool first = true;
+    for (const DecodedAssignment& assignment : line.assignments) {
+        if (!first) reset_statement_values();
+        first = false;
+        if (!run_decoded_assignment(line.code, assignment)) {
+            ensure_line_text();
+            scan = assignment.start;
+            compute_from_scan();
+            return;
+        }
+    }
+    if (line.compute_rest_at == 0) return;
+    reset_statement_values();
+    ensure_line_text();
+    scan = line.compute_rest_at;
+    compute_from_scan();
 }
 
 }  // namespace pgmrun

@@ -5,6 +5,7 @@
 #include "pgmrun/line/statement.h"
 #include "pgmrun/pc/data_segment.h"
 #include "pgmrun/screen/keyboard.h"
+#include "pgmrun/statements/decoded_line.h"
 #include "pgmrun/statements/handlers.h"
 #include "pgmrun/values/values.h"
 
@@ -84,6 +85,44 @@ void jump_statement(const Statement& statement) {
             }
             program.next_line_offset = offset;
         }
+    }
+    jumps.use_pending = false;
+}
+
+// '*' at the end or before a blank | [ '*' ] 0xFD index {0xFB}
+bool decode_jump(DecodedLine& line) {
+    uint16_t at = line.operand_at;
+    const uint8_t after_star = near_byte(uint16_t(at + 1));
+    if (near_byte(at) == '*' && (after_star == ' ' || after_star == 0)) {
+        line.jump.to_star_line = true;
+        return true;
+    }
+    if (near_byte(at) == '*') ++at;
+    if (near_byte(at) != compiled_label_mark) return false;
+    line.jump.label_index = near_byte(uint16_t(at + 1));
+    at = uint16_t(at + 2);
+    while (near_byte(at) == compiled_label_fill)
+        ++at;
+    line.jump.after_label = at;
+    return true;
+}
+
+void jump_decoded(const DecodedLine& line) {
+    keyboard_poll();
+    if (line.jump.to_star_line) {
+        program.next_line_offset = jumps.star_line;
+    } else {
+        set_near_byte(layout::label_text, compiled_label_mark);
+        set_near_byte(layout::label_text + 1, line.jump.label_index);
+        set_near_byte(layout::label_text + 2, 0);
+        const uint16_t offset = find_label();
+        if (offset == 0xFFFF) {
+            ensure_line_text();
+            scan = line.jump.after_label;
+            start_label_search();
+            return;
+        }
+        program.next_line_offset = offset;
     }
     jumps.use_pending = false;
 }

@@ -7,10 +7,7 @@
 
 namespace pgmrun {
 
-namespace {
-
-void assign_text(uint16_t record) {
-    StringRef value = pop_string();
+void assign_text(uint16_t record, StringRef value) {
     int32_t n = value.length < 0 ? 0 : value.length;
     if (n > record_size(record)) n = record_size(record);
     const void* nul = std::memchr(near_ptr(value.text), 0, size_t(n));
@@ -22,8 +19,7 @@ void assign_text(uint16_t record) {
     last_length = int16_t(n);
 }
 
-void assign_slice(const EvalEntry& slice) {
-    StringRef value = pop_string();
+void assign_slice(StringRef slice, StringRef value) {
     int32_t length = slice.length < 0 ? 0 : slice.length;
     int32_t n = value.length < 0 ? 0 : value.length;
     if (n > length) n = length;
@@ -32,13 +28,11 @@ void assign_slice(const EvalEntry& slice) {
     std::memset(near_ptr(uint16_t(slice.text + n)), ' ', size_t(length - n));
 }
 
-}  // namespace
-
 void assign_value() {
     if (values.stack_depth < 2) return;
     EvalEntry target = entry_at(0);
     if (target.kind == entry_kind::string) {
-        assign_slice(target);
+        assign_slice({target.text, target.length}, pop_string());
         return;
     }
     if (target.kind == entry_kind::number) {
@@ -48,7 +42,7 @@ void assign_value() {
     uint16_t record = target.var_ref;
     switch (record_type(record)) {
         case var_type::string:
-            assign_text(record);
+            assign_text(record, pop_string());
             break;
         case var_type::number:
         case var_type::array:

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "pgmrun/line/statement.h"
 #include "pgmrun/values/value_model.h"
 #include "pgmrun/values/values.h"
 
@@ -29,6 +30,22 @@ struct BuiltinName {
 // The 46 names in the order they are tried.
 extern const BuiltinName BuiltinNames[46];
 
+// The function whose call starts at `text` (three letters of its name, any case, and a blank or
+// '('), null when none does. Inline: the evaluator asks this of every operand.
+inline const BuiltinName* builtin_called_at(const uint8_t* text) {
+    // The cheap test first: a variable's name is seldom three letters and a '(' or a blank.
+    if (text[3] != '(' && text[3] != ' ') return nullptr;
+    auto is_lower_letter = [](uint8_t c) { return c >= 'a' && c <= 'z'; };
+    const uint8_t a = to_lower(text[0]), b = to_lower(text[1]), c = to_lower(text[2]);
+    if (!is_lower_letter(a) || !is_lower_letter(b) || !is_lower_letter(c)) return nullptr;
+    for (const BuiltinName& name : BuiltinNames) {
+        if (uint8_t(name.letters[0]) == a && uint8_t(name.letters[1]) == b &&
+            uint8_t(name.letters[2]) == c) {
+            return &name;
+        }
+    }
+    return nullptr;
+}
 // name { ' ' } '(' arguments ')' at the scan pointer: found after the call was read and its
 // result pushed; none, with nothing consumed, when no built-in name stands there; failed after a
 // report when the call is malformed or the function fails.

@@ -28,7 +28,24 @@ uint16_t take_temporary(float value) {
     return at;
 }
 
-// Text to number: a prefix without digits is skipped, at most 18 characters are converted.
+// Pops the top entry; false (nothing moved) on an empty stack.
+bool pop_entry(EvalEntry& entry) {
+    if (values.stack_depth == 0) return false;
+    --values.stack_depth;
+    entry = entry_at(values.stack_depth);
+    return true;
+}
+
+// Number to text at scratch_ptr; the NUL behind the text stays.
+StringRef number_to_text(float value) {
+    StringRef text;
+    if (format_in_scratch(value, text)) return text;
+    report_error(message::sspace);
+    return {values.scratch_ptr, 0};
+}
+
+}  // namespace
+
 float text_to_number(uint16_t text, int16_t length) {
     int n = length;
     uint16_t p = text;
@@ -44,29 +61,16 @@ float text_to_number(uint16_t text, int16_t length) {
     return float(decimal_value(near_ptr(p), count));
 }
 
-// Number to text at scratch_ptr; the NUL behind the text stays.
-StringRef number_to_text(float value) {
+bool format_in_scratch(float value, StringRef& formatted) {
     char text[formatted_number_max + 1];
     size_t length = format_number(value, text);
-    if (length + 1 > scratch_room()) {
-        report_error(message::sspace);
-        return {values.scratch_ptr, 0};
-    }
+    if (length + 1 > scratch_room()) return false;
     uint16_t at = values.scratch_ptr;
     std::memcpy(near_ptr(at), text, length + 1);
     values.scratch_ptr = uint16_t(at + length + 1);
-    return {at, int16_t(length)};
-}
-
-// Pops the top entry; false (nothing moved) on an empty stack.
-bool pop_entry(EvalEntry& entry) {
-    if (values.stack_depth == 0) return false;
-    --values.stack_depth;
-    entry = entry_at(values.stack_depth);
+    formatted = {at, int16_t(length)};
     return true;
 }
-
-}  // namespace
 
 bool push_entry(const EvalEntry& entry) {
     if (values.stack_depth >= limits::eval_entries) {

@@ -66,24 +66,6 @@ constexpr BuiltinFunction functions[] = {
     builtin_ins,          // 49 ins(s1, s2, n)
 };
 
-bool is_lower_letter(uint8_t c) {
-    return c >= 'a' && c <= 'z';
-}
-
-// The name of the three letters at the scan pointer, any case; null when they name no function.
-const BuiltinName* find_name() {
-    const uint8_t a = to_lower(scan_char()), b = to_lower(scan_char_at(1));
-    const uint8_t c = to_lower(scan_char_at(2));
-    if (!is_lower_letter(a) || !is_lower_letter(b) || !is_lower_letter(c)) return nullptr;
-    for (const BuiltinName& name : BuiltinNames) {
-        if (uint8_t(name.letters[0]) == a && uint8_t(name.letters[1]) == b &&
-            uint8_t(name.letters[2]) == c) {
-            return &name;
-        }
-    }
-    return nullptr;
-}
-
 // expression, or "expression error " when there is none
 bool read_argument() {
     if (eval_expr()) return true;
@@ -140,10 +122,7 @@ const BuiltinName BuiltinNames[46] = {
 // clang-format on
 
 Lookup parse_builtin() {
-    // The cheap test first: a variable's name is seldom three letters and a '(' or a blank.
-    const uint8_t after = scan_char_at(3);
-    if (after != '(' && after != ' ') return Lookup::none;
-    const BuiltinName* name = find_name();
+    const BuiltinName* name = builtin_called_at(near_ptr(scan));
     if (name == nullptr) return Lookup::none;
     scan = uint16_t(scan + 3);
     skip_spaces();

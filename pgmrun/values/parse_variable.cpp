@@ -12,19 +12,14 @@ namespace pgmrun {
 
 namespace {
 
-constexpr uint16_t name_chars_max = 6;
-
 bool is_letter(uint8_t c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool is_digit(uint8_t c) {
-    return c >= '0' && c <= '9';
 }
 
 // Overwrites the name at `name_at` in the line buffer, in the program text it was fetched from,
 // with the record's one-byte reference, so that the next fetch of the line needs no search.
 void rewrite_reference(uint16_t name_at, uint16_t length, uint16_t index) {
-    if (conditions.borrowed_line_flag || length < 2 || index >= limits::rewrite_record_end) return;
+    if (conditions.borrowed_line_flag || !is_rewritten_in_text(length, index)) return;
     if (name_at < layout::line_buffer ||
         name_at + length > layout::line_buffer + layout::line_buffer_size) {
         return;
@@ -64,31 +59,13 @@ Lookup read_name(bool allow_subscript) {
         return Lookup::failed;
     }
     const uint16_t name_at = scan;
-    const uint8_t* text = near_ptr(name_at);
-    uint16_t candidate = record_offset(values.next_variable);
-    // The name is written into the next free record, and kept as a word for the comparisons.
-    uint8_t* name = near_ptr(uint16_t(candidate + record_field::name));
-    uint64_t key = 0;
-    uint16_t length = 0;
-    auto add = [&](uint8_t c) {
-        name[length] = c;
-        key |= uint64_t{c} << (8 * length);
-        ++length;
-    };
-    while (length < name_chars_max && (is_letter(text[length]) || is_digit(text[length])))
-        add(to_lower(text[length]));
-    if (length < name_chars_max && text[length] == '$') add('$');
-    name[length] = 0;
-    scan = uint16_t(name_at + length);
-    static_assert(name_chars_max < record_field::name_bytes && record_field::name == 0);
-    const uint64_t mask = (uint64_t{1} << (8 * (length + 1))) - 1;  // the name and its NUL
-    for (uint16_t i = limits::first_user_record; i < values.next_variable; ++i) {
-        uint16_t record = record_offset(i);
-        uint64_t stored;
-        std::memcpy(&stored, near_ptr(record), sizeof stored);
-        if (((stored ^ key) & mask) != 0) continue;
+    const VariableName name = read_variable_name(near_ptr(name_at));
+    scan = uint16_t(name_at + name.length);
+    const uint16_t index = find_named_variable(name);
+    if (index != 0) {
+        const uint16_t record = record_offset(index);
         if (!push_variable(record)) return Lookup::failed;
-        rewrite_reference(name_at, length, i);
+        rewrite_reference(name_at, name.length, index);
         uint8_t type = record_type(record);
         return subscript_if(allow_subscript &&
                             (type == var_type::array || type == var_type::string));
@@ -98,6 +75,7 @@ Lookup read_name(bool allow_subscript) {
         report_error(message::rspace);
         return Lookup::failed;
     }
+    const uint16_t candidate = record_offset(values.next_variable);
     set_record(candidate, var_type::number, slot_offset(slot), 0, 0);
     if (!push_variable(candidate)) return Lookup::failed;
     ++values.next_variable;
@@ -105,6 +83,10 @@ Lookup read_name(bool allow_subscript) {
 }
 
 }  // namespace
+
+bool is_rewritten_in_text(uint16_t length, uint16_t index) {
+    return length >= 2 && index < limits::rewrite_record_end;
+}
 
 Lookup read_variable(bool allow_subscript) {
     uint8_t c = scan_char();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "pgmrun/pc/data_segment.h"
+#include "pgmrun/values/values.h"
 
 namespace pgmrun {
 
@@ -171,9 +172,69 @@ bool is_string_entry(const EvalEntry& entry);
 enum class Lookup { none, found, failed };
 Lookup read_variable(bool allow_subscript);
 
+// A variable's name as the text writes it: its lower-case letters and digits (and '$') as the
+// bytes of a word, lowest first, with the NUL above them; at most six characters.
+struct VariableName {
+    uint64_t letters = 0;
+    uint16_t length = 0;
+};
+// letter { letter | digit } [ '$' ], at most six characters with the '$', at `text`
+inline VariableName read_variable_name(const uint8_t* text) {
+    constexpr uint16_t name_chars_max = 6;
+    auto is_name_char = [](uint8_t c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    };
+    VariableName name;
+    auto add = [&](uint8_t c) {
+        name.letters |= uint64_t{c} << (8 * name.length);
+        ++name.length;
+    };
+    while (name.length < name_chars_max && is_name_char(text[name.length])) {
+        const uint8_t c = text[name.length];
+        add(c >= 'A' && c <= 'Z' ? uint8_t(c + 32) : c);
+    }
+    if (name.length < name_chars_max && text[name.length] == '$') add('$');
+    return name;
+}
+// The index of the user variable of this name, or 0 when there is none. The search writes the
+// name into the next free record, where a new variable finds it, as its first step.
+inline uint16_t find_named_variable(VariableName name) {
+    static_assert(std::endian::native == std::endian::little && record_field::name == 0 &&
+                  record_field::name_bytes == 7);
+    // The name and its NUL; the bytes of the record's first word above them stay as they are.
+    const uint64_t mask = (uint64_t{1} << (8 * (name.length + 1))) - 1;
+    uint8_t* candidate = near_ptr(record_offset(values.next_variable));
+    uint64_t word;
+    std::memcpy(&word, candidate, sizeof word);
+    word = (word & ~mask) | name.letters;
+    std::memcpy(candidate, &word, sizeof word);
+    const uint8_t* record = near_ptr(record_offset(limits::first_user_record));
+    for (uint16_t i = limits::first_user_record; i < values.next_variable;
+         ++i, record += record_field::bytes) {
+        std::memcpy(&word, record, sizeof word);
+        if (((word ^ name.letters) & mask) == 0) return i;
+    }
+    return 0;
+}
+// True when a name of `length` characters found in record `index` is rewritten in the program
+// text as a reference.
+bool is_rewritten_in_text(uint16_t length, uint16_t index);
+
 inline uint16_t scratch_room() {
     return uint16_t(values.scratch_end - values.scratch_ptr);
 }
+// Text to number as a pop converts it: a prefix without digits is skipped and at most 18
+// characters are converted; a text without any digit is 0 and sets the error flag.
+float text_to_number(uint16_t text, int16_t length);
+// Number to text at scratch_ptr as a pop formats it, the NUL behind the text kept; false, with
+// nothing written, when the scratch has too little room.
+bool format_in_scratch(float value, StringRef& formatted);
+
+// A text given to a string variable (up to its capacity and the text's first NUL) or to a slice
+// of one (blank-padded to the slice's length); both set %len.
+void assign_text(uint16_t record, StringRef value);
+void assign_slice(StringRef slice, StringRef value);
+
 // Length of a variable's text: the position of its first NUL, at most its capacity.
 int16_t variable_text_length(uint16_t record);
 

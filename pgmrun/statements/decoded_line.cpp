@@ -1,0 +1,277 @@
+// Decoded lines: a table of the lines decoded, each checked against the bytes of the program
+// before it runs, the head of a line decoded into a statement record, and the run of a decoded
+// line up to its handler.
+#include "pgmrun/statements/decoded_line.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "machine/hardware/memory.h"
+#include "pgmrun/line/labels.h"
+#include "pgmrun/line/program_store.h"
+#include "pgmrun/pc/short_bytes.h"
+#include "pgmrun/statements/statement_head.h"
+#include "pgmrun/statements/trace.h"
+#include "pgmrun/values/values.h"
+
+namespace pgmrun {
+
+bool decoded_lines_on = false;
+
+namespace {
+
+// Lines are decoded the second time they run, so a line run once costs nothing more.
+enum class SlotState : uint8_t { empty, seen, decoded, not_decoded };
+
+// A line whose bytes change this often (a line that rewrites itself) is read from its text.
+constexpr uint8_t changes_most = 8;
+constexpr uint8_t head_letters_most = 16;
+constexpr uint8_t label_chars = 8;
+
+struct LineSlot {
+    uint16_t segment = 0;
+    uint16_t offset = 0;
+    SlotState state = SlotState::empty;
+    uint8_t changes = 0;
+    std::unique_ptr<DecodedLine> line;
+};
+
+// Indexed by the line's offset (and its program's segment), the size a power of two.
+constexpr size_t slot_count = 4096;
+LineSlot slots[slot_count];
+
+LineSlot& slot_of(uint16_t segment, uint16_t offset) {
+    return slots[(offset + segment * 8u) & (slot_count - 1)];
+}
+
+bool is_label_char(uint8_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+uint16_t skip_blanks(uint16_t at) {
+    while (near_byte(at) == ' ')
+        ++at;
+    return at;
+}
+
+// '*' ( NAME | 0xFD index {0xFB} | blank | end ) - the label as define_label reads it.
+uint16_t decode_label(DecodedLine& line, uint16_t at) {
+    ++at;
+    const uint8_t c = near_byte(at);
+    if (c == ' ' || c == 0) {
+        line.star_line = true;
+        return at;
+    }
+    line.defines_label = true;
+    if (c == compiled_label_mark) {
+        line.label_text[0] = c;
+        line.label_text[1] = near_byte(uint16_t(at + 1));
+        line.label_text[2] = 0;
+        line.label_text_bytes = 3;
+        at = uint16_t(at + 2);
+        while (near_byte(at) == compiled_label_fill)
+            ++at;
+        return at;
+    }
+    if (!is_label_char(c)) return at;
+    line.label_name_at = at;
+    uint8_t length = 0;
+    while (length < label_chars && is_label_char(near_byte(uint16_t(at + length)))) {
+        line.label_text[length] = to_lower(near_byte(uint16_t(at + length)));
+        ++length;
+    }
+    line.label_text[length] = 0;
+    line.label_text_bytes = uint8_t(length + 1);
+    return uint16_t(at + length);
+}
+
+// The line in the line buffer, as the statement loop reads it; false for a line that is read
+// from its text every time: a continuation line, X:, a statement without a handler, a head the
+// loop reports.
+bool decode_head(DecodedLine& line) {
+    uint16_t at = skip_blanks(layout::line_buffer);
+    if (near_byte(at) == '*') at = decode_label(line, at);
+    at = skip_blanks(at);
+    if (near_byte(at) == 0) {
+        line.form = DecodedForm::nothing;
+        return true;
+    }
+    line.letter = to_lower(near_byte(at));
+    if (line.letter == ':' || line.letter == 'x') return false;
+    ++at;
+    // The record as the letters leave it when the statement runs, which decides its handler.
+    Statement statement;
+    statement.letter = line.letter;
+    for (uint8_t letter = near_byte(at); head_letters[letter] != HeadLetter::end;
+         letter = near_byte(++at)) {
+        if (line.head_letters.size() == head_letters_most) return false;
+        line.head_letters.push_back(letter);
+        set_modifier(statement.modifiers, head_letters[letter]);
+    }
+    if (near_byte(at) == '(') {
+        line.has_condition = true;
+        line.condition_at = at;
+        if (!decode_condition(at, line.code, line.condition)) return false;
+    }
+    if (near_byte(at) != ':') return false;
+    ++at;
+    if (line.letter != 't') at = skip_blanks(at);
+    line.operand_at = at;
+    if (line.letter == 'r') {
+        line.form = DecodedForm::remark;
+        return true;
+    }
+    line.handler = handler_for(statement);
+    if (line.handler == nullptr) return false;
+    line.form = DecodedForm::handler;
+    if (line.letter == 'c' && decode_compute(line)) line.form = DecodedForm::compute;
+    if (line.letter == 'j' && decode_jump(line)) line.form = DecodedForm::jump;
+    return true;
+}
+
+// The line just fetched into the line buffer; false when it is not decoded.
+bool decode(DecodedLine& line) {
+    const ProgramStore& p = program;
+    line = DecodedLine{};
+    line.segment = p.program_segment;
+    line.offset = p.line_offset;
+    line.program_length = p.program_length;
+    line.next_line_offset = p.next_line_offset;
+    line.length =
+        uint16_t(std::strlen(reinterpret_cast<const char*>(near_ptr(layout::line_buffer))));
+    if (line.length >= line_chars_max) return false;
+    const uint32_t compared = uint32_t(p.next_line_offset - p.line_offset) +
+                              (p.next_line_offset < p.program_length ? 1 : 0);
+    const uint8_t* text = machine::contiguous(p.program_segment, p.line_offset, compared);
+    if (text == nullptr) return false;
+    line.bytes.assign(text, text + compared);
+    // The text written back into the line buffer when it is wanted is the one fetched.
+    if (std::memcmp(text, near_ptr(layout::line_buffer), line.length) != 0) return false;
+    return decode_head(line);
+}
+
+// The record's letters again, as read_modifiers reads them from the text.
+bool replay_head_letters(const DecodedLine& line, Statement& statement) {
+    for (const uint8_t letter : line.head_letters) {
+        if (read_head_letter(statement, letter) == HeadLetterOutcome::skipped) return false;
+    }
+    return true;
+}
+
+void run_form(const DecodedLine& line, Statement& statement) {
+    switch (line.form) {
+        case DecodedForm::nothing:
+        case DecodedForm::remark:
+            return;
+        case DecodedForm::compute:
+            compute_decoded(line);
+            return;
+        case DecodedForm::jump:
+            jump_decoded(line);
+            return;
+        case DecodedForm::handler:
+            ensure_line_text();
+            scan = statement.operand;
+            line.handler(statement);
+            return;
+    }
+}
+
+// The decoded line as read_statement_head and run_line run it; false, with nothing done, when
+// the loop is to read the line from its text: while a label search or a skip to the next P: or
+// M: runs, and when a label line would enter the label cache.
+bool run_decoded(const DecodedLine& line, Statement& statement) {
+    if (jumps.search_mode != 0 || conditions.skip_to_problem || conditions.skip_to_match)
+        return false;
+    if (line.defines_label && program.line_offset >= jumps.scan_limit) return false;
+    if (line.code.reads_line_text) ensure_line_text();
+    copy_short(near_ptr(layout::label_text), line.label_text, line.label_text_bytes);
+    if (line.star_line) jumps.star_line = program.line_offset;
+    if (line.label_name_at != 0) jumps.label_name_pos = line.label_name_at;
+    if (program.line_offset > jumps.scan_limit)
+        jumps.scan_limit = uint16_t(program.line_offset + 1);
+    if (line.form == DecodedForm::nothing) return true;
+
+    conditions.continuation_flag = false;
+    statement.letter = line.letter;
+    statement.modifiers = StatementModifiers{};
+    statement.condition = StatementCondition{};
+    const bool runs = replay_head_letters(line, statement);
+    keep_head_modifiers(statement);
+    if (!runs) return true;
+    reset_statement_values();
+    if (line.has_condition) {
+        statement.condition.expression = line.condition_at;
+        bool holds = false;
+        if (!run_decoded_condition(line.code, line.condition, holds)) {
+            // Read from the text as the loop reads it, statement and all.
+            ensure_line_text();
+            scan = line.condition_at;
+            if (read_condition_and_colon(statement) && statement.letter != 'r') {
+                run_handler(statement);
+            }
+            return true;
+        }
+        conditions.condition_flag = holds;
+        if (!holds) return true;
+    }
+    statement.operand = line.operand_at;
+    run_form(line, statement);
+    return true;
+}
+
+}  // namespace
+
+void init_decoded_lines() {
+    const char* value = std::getenv("PGMRUN_DECODE");
+    decoded_lines_on = trace_file == nullptr && (value == nullptr || std::strcmp(value, "0") != 0);
+}
+
+bool run_decoded_line(Statement& statement, bool& read_the_text) {
+    ProgramStore& p = program;
+    const uint16_t offset = p.next_line_offset;
+    if (offset >= p.program_length) return false;
+    LineSlot& slot = slot_of(p.program_segment, offset);
+    if (slot.state != SlotState::decoded || slot.offset != offset ||
+        slot.segment != p.program_segment) {
+        return false;
+    }
+    const DecodedLine& line = *slot.line;
+    const uint8_t* text =
+        machine::contiguous(p.program_segment, offset, uint32_t(line.bytes.size()));
+    if (line.program_length != p.program_length || text == nullptr ||
+        !same_bytes(text, line.bytes.data(), line.bytes.size())) {
+        slot.state = ++slot.changes > changes_most ? SlotState::not_decoded : SlotState::seen;
+        return false;
+    }
+    p.line_offset = offset;
+    p.next_line_offset = line.next_line_offset;
+    scan = layout::line_buffer;
+    defer_line_text(line.bytes.data(), line.length);
+    read_the_text = !run_decoded(line, statement);
+    return true;
+}
+
+bool decode_fetched_line(Statement& statement) {
+    const ProgramStore& p = program;
+    LineSlot& slot = slot_of(p.program_segment, p.line_offset);
+    if (slot.offset != p.line_offset || slot.segment != p.program_segment ||
+        slot.state == SlotState::empty) {
+        slot.segment = p.program_segment;
+        slot.offset = p.line_offset;
+        slot.state = SlotState::seen;
+        slot.changes = 0;
+        return false;
+    }
+    if (slot.state != SlotState::seen) return false;
+    if (slot.line == nullptr) slot.line = std::make_unique<DecodedLine>();
+    if (!decode(*slot.line)) {
+        slot.state = SlotState::not_decoded;
+        return false;
+    }
+    slot.state = SlotState::decoded;
+    return run_decoded(*slot.line, statement);
+}
+
+}  // namespace pgmrun

@@ -1,0 +1,85 @@
+// Statement lines decoded once: the head read into a statement record, the operands of C: and
+// J: into steps, kept with the bytes of the line, so that a line run again is run without being
+// read again while its bytes stand as they were.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "pgmrun/line/statement.h"
+#include "pgmrun/statements/handlers.h"
+#include "pgmrun/values/decoded_expression.h"
+
+namespace pgmrun {
+
+// How the statement of a decoded line runs.
+enum class DecodedForm : uint8_t {
+    nothing,  // a line of a label or of blanks only
+    remark,   // R:
+    compute,  // C: assignments decoded, the rest (if any) read from the text
+    jump,     // J: to a label whose reference is written in the text, or to the * line
+    handler,  // any other statement: its handler reads the operand from the line buffer
+};
+
+// A J: whose target is decoded.
+struct DecodedJump {
+    bool to_star_line = false;
+    uint8_t label_index = 0;   // the index byte of the label's reference
+    uint16_t after_label = 0;  // near offset behind the reference, where an entry label follows
+};
+
+struct DecodedLine {
+    // What stood in the program when the line was decoded: the line, its line end and the first
+    // byte of the line after it, which together decide how the fetch reads it.
+    uint16_t segment = 0;
+    uint16_t offset = 0;
+    uint16_t program_length = 0;
+    uint16_t next_line_offset = 0;
+    uint16_t length = 0;  // characters of the line itself
+    std::vector<uint8_t> bytes;
+
+    // The head. The label text as the label's reading leaves it, and whether reading it can
+    // enter the label in the cache (a label line read for the first time).
+    uint8_t label_text[10] = {};
+    uint8_t label_text_bytes = 1;
+    bool defines_label = false;
+    bool star_line = false;
+    uint16_t label_name_at = 0;  // near offset of a label's name, 0 for a reference or none
+    uint8_t letter = 0;
+    std::vector<uint8_t> head_letters;  // the letters between the statement letter and ':'
+    bool has_condition = false;
+    uint16_t condition_at = 0;
+    DecodedExpression condition;
+    uint16_t operand_at = 0;
+
+    DecodedForm form = DecodedForm::nothing;
+    StatementHandler handler = nullptr;
+    std::vector<DecodedAssignment> assignments;
+    uint16_t compute_rest_at = 0;  // where the text of a C: is read on from, 0 when it is not
+    DecodedJump jump;
+    DecodedCode code;
+};
+
+// The switch: PGMRUN_DECODE=0 in the environment runs every line from its text. Lines are not
+// decoded while a trace is written either, so that the trace sees every line as read.
+void init_decoded_lines();
+extern bool decoded_lines_on;
+
+// The statement loop's two ways in, each true when it ran the line. The line at
+// next_line_offset, when its decoded form is still good: line_offset and next_line_offset are
+// then moved on as the fetch moves them, and `read_the_text` tells the loop to fetch the line's
+// text and run it from there after all (before anything of it was done).
+bool run_decoded_line(Statement& statement, bool& read_the_text);
+// The line just fetched: decoded when it is run the second time, and run decoded then.
+bool decode_fetched_line(Statement& statement);
+
+// The operands of C: and J: into the decoded line; false when they are read from the text.
+bool decode_compute(DecodedLine& line);
+bool decode_jump(DecodedLine& line);
+void compute_decoded(const DecodedLine& line);
+void jump_decoded(const DecodedLine& line);
+
+// The rest of a C: line read from its text: assignments from the scan pointer.
+void compute_from_scan();
+
+}  // namespace pgmrun
