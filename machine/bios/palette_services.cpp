@@ -72,9 +72,9 @@ void dac_block(const Registers& r, bool load) {
 
 }  // namespace
 
-// In text modes the colour is the border's; in the 320-dot modes the background's and the
-// border's, with bit 4 brightening colours 1 to 3; in the 640-dot mode the CGA takes it for the
-// dots' colour, and EGA and VGA do the same for the programs written for it.
+// In text modes and the 256-colour mode the colour is the border's; in the 320-dot modes the
+// background's and the border's, with bit 4 brightening colours 1 to 3; in the 640-dot mode the
+// CGA takes it for the dots' colour, and EGA and VGA do the same for the programs written for it.
 void set_cga_background(uint8_t colour) {
     uint8_t select = uint8_t((read_byte(bd::segment, bd::cga_palette) & 0xE0) | (colour & 0x1F));
     store_colour_select(select);
@@ -87,7 +87,10 @@ void set_cga_background(uint8_t colour) {
         return;
     }
     a.overscan = value;
-    if (info.kind == ModeKind::text) return;
+    // In the 256-colour mode both halves of every dot pass through the palette registers, so
+    // making register 0 the background would recolour most of the picture: there the colour is
+    // the border's alone.
+    if (info.kind == ModeKind::text || info.kind == ModeKind::linear_256) return;
     a.palette[0] = value;
     load_320_dot_palette(select);
 }

@@ -160,6 +160,18 @@ TEST_F(DisplayedPictureTest, The256ColourModeHasTheVgaDefaultColours) {
         EXPECT_EQ(rgb(p.colours[n]), colour) << "colour " << std::hex << n;
 }
 
+// Every dot of the 256-colour mode passes both its halves through the palette registers, so the
+// background call of 0Bh sets the border there and leaves the picture's colours alone.
+TEST_F(DisplayedPictureTest, The256ColourModeTakesTheBackgroundCallForTheBorder) {
+    set_video_mode(0x13);
+    const DisplayedPicture before = picture_now();
+    video_call(0x0B00, 0x0004);
+    const DisplayedPicture after = picture_now();
+    EXPECT_EQ(rgb(after.border), 0xAA0000u);
+    for (unsigned n : {0x00u, 0x01u, 0x10u, 0x28u, 0xF0u})
+        EXPECT_EQ(rgb(after.colours[n]), rgb(before.colours[n])) << "colour " << std::hex << n;
+}
+
 TEST_F(DisplayedPictureTest, PlanarPagesAreShownFromTheStartAddress) {
     set_video_mode(0x0D);
     write_dot(1, 3, 0, 5);
