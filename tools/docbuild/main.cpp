@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/common/file_io.h"
@@ -121,6 +122,18 @@ bool read_viewer_image(const std::string& path, const char* note, std::vector<ui
     return true;
 }
 
+// Raw, only CR (or CR LF) ends a line and LF is the character 10, so a raw file whose lines end in
+// LF alone, as the markup form's may, reads as one line of glyphs: say so.
+void warn_of_line_feeds_alone(std::string_view input, const docbuild::DocumentText& text,
+                              std::vector<docbuild::Problem>& warnings) {
+    if (input.find('\r') != std::string_view::npos) return;
+    size_t first = text.bytes.find('\n');
+    if (first == std::string::npos) return;
+    warnings.push_back({text.source[first],
+                        "the raw text has no CR: each LF is the character 10 (shown as a glyph), "
+                        "not a line end; without --raw an LF ends a line"});
+}
+
 int build(const CommandLine& command) {
     std::string input;
     std::string error;
@@ -132,6 +145,7 @@ int build(const CommandLine& command) {
         !docbuild::check_document_text(text, problem, warnings)) {
         return file_error(place(command.source, problem.where), problem.message);
     }
+    if (command.input.raw) warn_of_line_feeds_alone(input, text, warnings);
     for (const docbuild::Problem& warning : warnings) {
         std::cerr << "docbuild: " << place(command.source, warning.where)
                   << ": warning: " << warning.message << "\n";
