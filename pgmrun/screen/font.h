@@ -63,6 +63,8 @@ bool switch_font_on(const FontData& data, bool cursor_in_pixels);
 void switch_font_off();  // the cursor stays as it is
 // A cursor in pixels back in the character cell it lies in, inside the window.
 void cursor_to_cells();
+// A cursor in cells at the top-left pixel of its cell.
+void cursor_to_pixels();
 
 // Pixel rows of a character row in the current mode, for converting the cursor between cells
 // and pixels: 14 in mode 16, 16 in the 480-line modes, 8 otherwise.

@@ -20,12 +20,12 @@ uint8_t header_byte(const FontData& data, uint16_t field) {
     return machine::read_byte(data.segment, uint16_t(data.offset + field));
 }
 
+}  // namespace
+
 void cursor_to_pixels() {
     screen.cursor_col = int16_t(screen.cursor_col * cell_width);
     screen.cursor_row = int16_t(screen.cursor_row * cell_height());
 }
-
-}  // namespace
 
 // Kept inside the window: a glyph may end on the window's right edge, one cell past its last.
 void cursor_to_cells() {

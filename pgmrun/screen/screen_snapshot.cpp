@@ -5,6 +5,7 @@
 #include "machine/hardware/video_adapter.h"
 #include "pgmrun/line/errors.h"
 #include "pgmrun/pc/plane_registers.h"
+#include "pgmrun/screen/font.h"
 #include "pgmrun/screen/pictures.h"
 #include "pgmrun/screen/screen.h"
 
@@ -25,7 +26,8 @@ struct ScreenSnapshot {
     uint16_t planes_block = 0;  // the modes from 13 up
     bool saved = false;         // the layout below is a saved one
     int16_t text_attr = 7;
-    ScreenState::Window window{};  // with its cursor
+    ScreenState::Window window{};   // with its cursor
+    bool cursor_in_pixels = false;  // a font was on: the cursor counts pixels
     ScreenState::Window saved_window{};
 };
 
@@ -97,6 +99,7 @@ void save_screen_to_memory() {
     if (!have_blocks()) return;
     snapshot.saved = true;
     snapshot.text_attr = screen.text_attr;
+    snapshot.cursor_in_pixels = font_in_use();
     snapshot.window = current_window();
     snapshot.saved_window = screen.saved_window;
     const ScreenBytes copy = screen_bytes(screen.video_mode);
@@ -122,9 +125,14 @@ void save_screen_to_memory() {
 void restore_screen_from_memory() {
     if (!have_blocks()) return;
     if (snapshot.saved) {
+        // The cursor in the units of the font as it is now: a cursor of pixels taken as cells
+        // would scroll the restored screen away with the next character.
+        const bool in_pixels = font_in_use();
         screen.text_attr = snapshot.text_attr;
         make_current(snapshot.window);
         screen.saved_window = snapshot.saved_window;
+        if (snapshot.cursor_in_pixels && !in_pixels) cursor_to_cells();
+        if (!snapshot.cursor_in_pixels && in_pixels) cursor_to_pixels();
     }
     const ScreenBytes copy = screen_bytes(screen.video_mode);
     switch (copy.layout) {

@@ -8,6 +8,7 @@
 #include "machine/bios/graphics_services.h"
 #include "pgmrun/pc/data_segment.h"
 #include "pgmrun/screen/font.h"
+#include "pgmrun/screen/pictures.h"
 #include "pgmrun/screen/screen.h"
 #include "pgmrun/statements/handlers.h"
 
@@ -355,6 +356,31 @@ TEST_F(FontTest, AModeChangeSwitchesTheFontOff) {
     EXPECT_FALSE(font_active());
     EXPECT_EQ(screen.cursor_col, 12);
     EXPECT_EQ(screen.cursor_row, 6);
+}
+
+// A screen kept while the font was on and brought back with it off, or the other way round.
+TEST_F(FontTest, TheScreensMemoryCopyGivesTheCursorBackInTheUnitsOfTheFontAsItIsNow) {
+    TestFont f(1, 1);
+    set_mode(4);
+    put_statement("TS:", "g5,3");
+    screen_commands(statement_at_scan());
+    ASSERT_TRUE(switch_on(f.bytes));
+    save_screen_to_memory();
+    switch_font_off();
+    screen.cursor_col = 0;
+    screen.cursor_row = 0;
+    restore_screen_from_memory();
+    EXPECT_EQ(screen.cursor_col, 5);
+    EXPECT_EQ(screen.cursor_row, 3);
+
+    put_statement("TS:", "g6,2");
+    screen_commands(statement_at_scan());
+    save_screen_to_memory();
+    ASSERT_TRUE(switch_on(f.bytes));
+    restore_screen_from_memory();
+    EXPECT_EQ(screen.cursor_col, 48);
+    EXPECT_EQ(screen.cursor_row, 16);
+    EXPECT_STREQ(last_error_message, nullptr);
 }
 
 }  // namespace
