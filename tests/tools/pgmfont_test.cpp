@@ -98,6 +98,9 @@ TEST(Pgmfont, FaultsNameTheirLine) {
         {"height x\n", "line 1: height needs a number"},
         {"glyph\n", "line 1: glyph needs one printable ASCII character (code N for others)"},
         {"; nothing\n", "line 1: no height: the source sets no glyph size"},
+        {"height 31\nextended\nglyph A\n#\nglyph B\n####################\n",
+         "line 5: the widest glyph makes every glyph 156 bytes and the font 39968; F: loads "
+         "at most 32767"},
     };
     for (const Row& row : rows) {
         const auto result = compile(row.source);

@@ -16,6 +16,7 @@ constexpr int max_pitch = 31;
 constexpr int max_row_pixels = 7 * 4;
 constexpr int max_advance = 255;
 constexpr int header_bytes = 32;
+constexpr size_t loadable_bytes = 32767;  // the longest file F: loads into a variable
 
 struct Settings {
     int height = 0;
@@ -225,11 +226,24 @@ bool build(const Source& source, std::string& font, Fault& fault) {
     const int rows = s.glyph_rows();
     std::map<int, Pixels> glyphs;
     size_t widest = 1;
+    int widest_line = 1;
     for (const auto& [code, drawing] : source.drawings) {
         if (!render(drawing, s, glyphs[code], fault)) return false;
-        widest = std::max(widest, glyphs[code].front().size());
+        if (glyphs[code].front().size() > widest) {
+            widest = glyphs[code].front().size();
+            widest_line = drawing.source_line;
+        }
     }
     const int row_bytes = int((widest + 3) / 4);
+    const size_t glyph_bytes = size_t(1 + rows * row_bytes);
+    const size_t font_bytes =
+        header_bytes + size_t(s.last_code() - s.first_code() + 1) * glyph_bytes;
+    if (font_bytes > loadable_bytes) {
+        return fault.set(widest_line, "the widest glyph makes every glyph " +
+                                          std::to_string(glyph_bytes) + " bytes and the font " +
+                                          std::to_string(font_bytes) + "; F: loads at most " +
+                                          std::to_string(loadable_bytes));
+    }
     font.assign(header_bytes, '\0');
     font[0] = 'f';
     font[2] = char(s.column);
@@ -238,7 +252,7 @@ bool build(const Source& source, std::string& font, Fault& fault) {
     font[5] = char(rows);
     font[6] = s.extended ? 'E' : '\0';
     for (int code = s.first_code(); code <= s.last_code(); ++code) {
-        std::string glyph(size_t(1 + rows * row_bytes), '\0');
+        std::string glyph(glyph_bytes, '\0');
         glyph[0] = char(s.space);
         if (auto found = glyphs.find(code); found != glyphs.end()) {
             const Pixels& pixels = found->second;

@@ -25,7 +25,9 @@ constexpr const char* usage =
     "  code N      the drawing of code N follows\n"
     "  advance N   after glyph or code: its advance instead of its width and the gap\n"
     "A drawing is rows of '.' (not drawn), '#' or '1', '2' and '3' (the font's colours\n"
-    "1 to 3), the top row first. Code 127 is the cursor of answer input.\n"
+    "1 to 3), the top row first. Code 127 is the cursor of answer input. Every glyph\n"
+    "takes the bytes of the widest; a font of more than 32767 bytes, the most that F:\n"
+    "loads, is refused.\n"
     "\n"
     "  -h, --help  show this help and exit\n"
     "  --version   show the version and exit\n";
