@@ -107,6 +107,14 @@ struct Reader {
         return false;
     }
 
+    // A setting's line holds nothing after its words: a word too many is most likely a typing
+    // fault that would otherwise pass unseen.
+    bool line_ends(int line, std::istringstream& words) {
+        std::string extra;
+        if (words >> extra) return fail(line, "unexpected '" + extra + "'");
+        return true;
+    }
+
     bool layout_line(int line, std::istringstream& words) {
         std::string name;
         words >> name;
@@ -116,16 +124,23 @@ struct Reader {
         if (layout == nullptr)
             return fail(line, "no layout '" + name + "' (cga, planar, mode17, mode19)");
         pixels.assign(size_t(layout->height), std::vector<int>(size_t(layout->width), 0));
-        return true;
+        return line_ends(line, words);
     }
 
     bool record_line(int line, std::istringstream& words) {
         int n = 0, x = 0, y = 0, heading = 0;
         if (!(words >> n >> x >> y)) return fail(line, "record wants a sprite, x and y");
-        if (!(words >> heading)) heading = 0;
+        std::string heading_word;
+        bool heading_read = true;
+        if (words >> heading_word) {
+            std::istringstream number(heading_word);
+            heading_read = number >> heading && number.eof();
+        }
         if (n < 1 || n > last_sprite) return fail(line, "sprites are numbered 1 to 17");
-        if (x < -32768 || x > 32767 || y < -32768 || y > 32767 || heading < 0 || heading > 359)
+        if (x < -32768 || x > 32767 || y < -32768 || y > 32767 || !heading_read || heading < 0 ||
+            heading > 359)
             return fail(line, "x and y are 16-bit numbers and the heading is 0 to 359");
+        if (!line_ends(line, words)) return false;
         const size_t at = records_before + record_bytes * size_t(n);
         put_word(bytes, at, x);
         put_word(bytes, at + 2, frac_half_pixel);
@@ -176,6 +191,7 @@ struct Reader {
             } else if (keyword == "record") {
                 if (!record_line(line, words)) return false;
             } else if (keyword == "image") {
+                if (!line_ends(line, words)) return false;
                 in_image = true;
             } else {
                 return fail(line, "no setting '" + keyword + "' (layout, record, image)");
