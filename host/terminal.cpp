@@ -207,7 +207,9 @@ void terminal_present() {
 void terminal_poll(bool) {
     if (!term.active || !machine::host_input_due(term.input_poll)) return;
     audio::feed();
-    for (int i = 0; i < 64; ++i) {
+    // Keys that do not fit in the ring stay in the terminal's input until the program has read
+    // some, so that a pasted answer arrives whole.
+    for (int i = 0; i < 64 && !machine::ring_full(); ++i) {
         if (terminal::read_input(0) == terminal::InputResult::none) return;
     }
 }
@@ -219,8 +221,9 @@ void terminal_wait(uint64_t deadline_ms, bool wake_on_key) {
         uint64_t now = machine::clock_now_ms();
         if (now >= deadline_ms) return;
         audio::feed();
-        if (!term.active) {
-            // Without the terminal (handed to a child) only the time can pass.
+        if (!term.active || machine::ring_full()) {
+            // Without the terminal (handed to a child), or with no room for a key, only the
+            // time can pass.
             uint64_t sleep_ms = std::min<uint64_t>(deadline_ms - now, audio::sleep_limit_ms(1000));
             timespec pause{time_t(sleep_ms / 1000), long(sleep_ms % 1000) * 1000000L};
             nanosleep(&pause, nullptr);

@@ -57,16 +57,19 @@ void reset_keyboard() {
 
 // One slot always stays empty, so that a full ring is told apart from an empty one.
 bool push_key(KeyWord key) {
+    if (ring_full()) return false;
     uint16_t tail = data_word(bd::keyboard_tail);
-    uint16_t next = advance(tail);
-    if (next == data_word(bd::keyboard_head)) return false;
     set_data_word(tail, key);
-    set_data_word(bd::keyboard_tail, next);
+    set_data_word(bd::keyboard_tail, advance(tail));
     return true;
 }
 
 bool ring_has_key() {
     return data_word(bd::keyboard_head) != data_word(bd::keyboard_tail);
+}
+
+bool ring_full() {
+    return advance(data_word(bd::keyboard_tail)) == data_word(bd::keyboard_head);
 }
 
 KeyWord peek_key() {

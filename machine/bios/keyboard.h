@@ -23,6 +23,7 @@ constexpr uint8_t ctrl_c_char = 0x03;
 void reset_keyboard();  // empty ring between 0040:001E and 0040:003E, pointers in the data area
 bool push_key(KeyWord key);  // front-ends store typed keys at the tail; false when the ring is full
 bool ring_has_key();         // head != tail, without asking the front-end
+bool ring_full();            // no room for another key: a front-end leaves further input unread
 KeyWord peek_key();          // word at the head; 0 when the ring is empty
 
 // BIOS interrupt 16h function 00h: waits (sleeping in the host) until a key is in the ring.

@@ -88,6 +88,14 @@ expect_restored 0 "after a hand-over from the terminal"
 ctrl_c_at_the_prompt "standard output in a file" ">OUT.TXT"
 [ "$(cat "$work/OUT.TXT")" = "2e03," ] || fail "the key word of Ctrl-C in the file"
 
+# An answer pasted at once, longer than the BIOS's ring of 15 keys, arrives whole with its Enter.
+printf 'P:a60\r\nT:Paste here\r\nA:\r\nT:You typed #%%b\r\nW:3000\r\n' >"$work/PASTE.PGM"
+start "Paste here" PASTE
+tmx send-keys -t t 'abcdefghijklmnopqrstuvwxyz' Enter
+wait_for "You typed abcdefghijklmnopqrstuvwxyz" || fail "the pasted answer"
+tmx send-keys -t t Escape
+expect_restored 0 "after the pasted answer"
+
 # A 40-column cell is one terminal column; with --wide-40 it is two, and line and block characters
 # fill both halves.
 start "╔══╗ ░▒▓█ é£" GLYPHS

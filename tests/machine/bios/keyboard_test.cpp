@@ -87,11 +87,16 @@ TEST_F(KeyboardTest, KeyReadFromTheLastSlotIsPushedBackThere) {
 
 TEST_F(KeyboardTest, FullRingRefusesAndKeepsItsKeys) {
     empty_ring_at(0x0030);
-    for (int i = 0; i < ring_slots - 1; ++i)
+    for (int i = 0; i < ring_slots - 1; ++i) {
+        EXPECT_FALSE(ring_full()) << i;
         ASSERT_TRUE(push_key(KeyWord(0x0200 + i))) << i;
+    }
+    EXPECT_TRUE(ring_full());
     EXPECT_FALSE(push_key(0x0300));
     ASSERT_EQ(read_key(), 0x0200);
+    EXPECT_FALSE(ring_full());
     unget_key();
+    EXPECT_TRUE(ring_full());
     EXPECT_FALSE(push_key(0x0300)) << "the key pushed back fills the ring again";
     for (int i = 0; i < ring_slots - 1; ++i)
         EXPECT_EQ(read_key(), KeyWord(0x0200 + i)) << i;
