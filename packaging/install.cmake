@@ -35,9 +35,9 @@ add_custom_target(manual_pages ALL DEPENDS ${compressed_pages})
 install(FILES ${compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The examples as they stand in the source; the guide that scripts/try.sh builds next to its
-# text is a copy of the viewer, not an example.
+# text is a copy of the viewer, and QUIZ.DAT the best score of a quiz run there, not examples.
 file(GLOB example_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/*)
-list(FILTER example_files EXCLUDE REGEX "/examples/guide$")
+list(FILTER example_files EXCLUDE REGEX "/examples/(guide|QUIZ\\.DAT)$")
 install(FILES ${example_files} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
