@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libncurses-dev libsdl2-dev
           libx86emu-dev console-data console-setup-linux tmux procps xvfb xdotool
           man-db bsdextrautils dpkg-dev lintian
-          libpng-dev xterm imagemagick)
+          libpng-dev xterm imagemagick x11-xserver-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the programs as they are installed (scripts/package.sh, into the folder given), installs
-# them into a scratch prefix and runs them from there, renders every manual page, and, where
-# dpkg is at hand, installs the Debian package into a scratch root, runs the programs from it
-# and runs lintian on it. Nothing is installed outside the scratch folder.
+# them into a scratch prefix and runs them from there, renders every manual page, installs the
+# Debian package into a scratch root, runs the programs from it and runs lintian on it. Nothing
+# is installed outside the scratch folder.
 set -u
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:?usage: install_and_package.sh BUILD_DIR}
@@ -23,7 +23,7 @@ if [ $have_dpkg = 1 ]; then
         exit 1
     fi
 else
-    echo "no dpkg-deb or dpkg-shlibdeps: the Debian package is not built"
+    fail "dpkg-deb or dpkg-shlibdeps is not installed (scripts/install-deps.sh installs dpkg-dev)"
     cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null &&
         cmake --build "$build" --target installed_files >/dev/null || exit 1
 fi

@@ -24,22 +24,33 @@ start_command "Line 1 of the document" "TERM=$term '$work/doc'"
 kill -s USR1 "$(program_pid)"
 expect_restored $((128 + $(kill -l USR1))) "after SIGUSR1 to the viewer"
 
-# The reader of the printer FIFO takes a few bytes and goes away; what is printed after a pause
-# finds no reader.
+# The reader of the printer FIFO takes a few bytes and goes away, leaving the file gone behind;
+# what is printed after that finds no reader.
 mkfifo "$work/lp.fifo"
-printf 'P:p\r\nT:Echoed to a printer that goes away\r\nW:10\r\nT:#14Still here#7\r\nA:\r\n' >"$work/ECHO.PGM"
-start_command "Still here" \
-    "export TERM=$term; (head -c 5 lp.fifo >got.txt &); '$pgmrun' --printer lp.fifo ECHO"
+reader="(rm -f gone; (head -c 5 lp.fifo >got.txt; : >gone) &)"
+# Waits until the reader has gone.
+reader_gone() {
+    for _ in $(seq 100); do
+        [ -e "$work/gone" ] && return 0
+        sleep 0.1
+    done
+    fail "the printer's reader did not go away"
+}
+printf 'P:p\r\nT:#14Echoed#7 to a printer that goes away\r\nA:\r\nT:#14Still here#7\r\nA:\r\n' >"$work/ECHO.PGM"
+start_command "Echoed" "export TERM=$term; $reader; '$pgmrun' --printer lp.fifo ECHO"
+reader_gone
+tmx send-keys -t t Enter
+wait_for "Still here" || fail "the echo after the reader went away"
 tmx send-keys -t t Enter
 expect_restored 1 "after the printer echo to a FIFO whose reader went away"
 wait_for "lp.fifo: the printer failed (Broken pipe)" || fail "the printer's failure named after the run"
 
-start_command "Line 1 of the document" "TERM=$term; (head -c 5 lp.fifo >got.txt &); '$work/doc' --printer lp.fifo"
+start_command "Line 1 of the document" "TERM=$term; $reader; '$work/doc' --printer lp.fifo"
 # The reader may be gone during the first page or only at the pause after it.
 tmx send-keys -t t P W Enter Y N
 wait_for "PRINTER NOT READY\|Continue with next page" || fail "printing to the FIFO"
 if tmx capture-pane -p -t t | grep -q "Continue with next page"; then
-    sleep 0.5
+    reader_gone
     tmx send-keys -t t Y
 fi
 wait_for "PRINTER NOT READY" || fail "the viewer's message for a printer whose reader went away"
@@ -50,7 +61,8 @@ expect_restored 1 "after printing to a FIFO whose reader went away"
 # within the limit given.
 printf 'DX:r$(8)\r\nC:r$ = "\271\377\377\363\254\353\371"\r\nV:r$\r\nTE:#14Stopped by Ctrl-C#7\r\nA:\r\n' >"$work/LOOP.PGM"
 start_command "" "export TERM=$term; '$pgmrun' --cpu-limit 100000000000 LOOP"
-sleep 0.5
+# Ctrl-C is a key once the program has taken the terminal, which it does while the routine runs.
+wait_display '#{alternate_on}' 1 || fail "the terminal taken while the routine runs"
 tmx send-keys -t t C-c
 wait_for "Stopped by Ctrl-C" || fail "Ctrl-C stops the routine"
 tmx send-keys -t t Enter

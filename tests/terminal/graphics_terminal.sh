@@ -6,6 +6,7 @@
 set -u
 source "$(dirname "$0")/lib/checks.sh"
 use_tmux
+require_tools Xvfb xterm xdotool import stream identify
 pgmrun=${PGMRUN:-build/pgmrun}
 require_program pgmrun
 
@@ -66,20 +67,17 @@ widths=$(echo "$pane_runs" | awk '{ print $1 }' | tr '\n' ' ')
 # A pane of another size gets the picture anew, at 4:3 in it.
 start_command "▀" "export TERM=$term COLORTERM=truecolor; '$pgmrun' --graphics blocks STRIPES"
 tmx resize-window -t t -x 60 -y 30
-sleep 0.5
-widths=$(pane_row_colours 15 | awk '{ print $1 }' | tr '\n' ' ')
 # 60 columns of 60 half rows hold the picture 60 across and 45 down: stripes of 15 columns.
+for _ in $(seq 50); do
+    widths=$(pane_row_colours 15 | awk '{ print $1 }' | tr '\n' ' ')
+    [ "$widths" = "15 15 15 15 " ] && break
+    sleep 0.1
+done
 [ "$widths" = "15 15 15 15 " ] || fail "the picture after the pane shrank: $widths"
 tmx send-keys -t t x
 expect_restored 0 "after the resized picture"
 
 # In xterm as a VT340, which answers that it draws sixels.
-for tool in Xvfb xterm xdotool import stream; do
-    if ! command -v $tool >/dev/null; then
-        echo "$tool is not installed: the sixel check is skipped"
-        exit $failed
-    fi
-done
 start_xvfb
 tmx kill-server
 server=

@@ -21,19 +21,18 @@ start "Host demo"
 wait_for "☺☻♥♦♣♠" || fail "code page 437 glyphs"
 wait_for "╔═══╗ ┌───┐ ██▒▒░░" || fail "box drawing"
 tmx capture-pane -p -e -t t | head -1 | grep -q '48;5;19m' || fail "blue title bar in 256 colours"
-for key in C-c F1 M-x C-PageUp S-F10; do
-    tmx send-keys -t t "$key"
-    sleep 0.2
-done
-for word in "Key 1: 2E03" "Key 2: 3B00" "Key 3: 2D00" "Key 4: 8400" "Key 5: 5D00"; do
-    wait_for "$word" || fail "key log should show $word"
+n=0
+for key_word in C-c:2E03 F1:3B00 M-x:2D00 C-PageUp:8400 S-F10:5D00; do
+    n=$((n + 1))
+    tmx send-keys -t t "${key_word%:*}"
+    wait_for "Key $n: ${key_word#*:}" || fail "key log should show Key $n: ${key_word#*:}"
 done
 tmx send-keys -t t s
 wait_for "child has the terminal" || fail "a child process gets the terminal"
 wait_for "Child ended with 0" || fail "the screen comes back after the child"
 wait_for "☺☻♥♦♣♠" || fail "the whole screen is drawn again after the child"
 # The demo waits with the cursor at column 1 of the last row.
-[ "$(tmx display -p -t t '#{cursor_x},#{cursor_y}')" = "1,24" ] || fail "cursor at 1,24"
+wait_display "#{cursor_x},#{cursor_y}" "1,24" || fail "cursor at 1,24"
 # The 16 colours: row 4 holds the digits 1 to F in their own colour on black (0 is black on black).
 palette=(16 19 34 37 124 127 130 145 59 63 83 87 203 207 227 231)
 row4=$(tmx capture-pane -p -e -t t | sed -n 4p)
@@ -47,20 +46,26 @@ expect_idle "a key"
 tmx capture-pane -p -e -t t | grep -q '48;5;59m' && fail "bright background while blinking"
 tmx send-keys -t t b
 wait_for "Key 7: 3062" || fail "b read"
-tmx capture-pane -p -e -t t | grep -q '48;5;59m' || fail "bright background with blink off"
+wait_for_colour '48;5;59m' || fail "bright background with blink off"
 # The cursor shape: hidden, then a block, then the underline again.
 tmx send-keys -t t c
 wait_for "Key 8: 2E63" || fail "c read"
-[ "$(tmx display -p -t t '#{cursor_flag}')" = 0 ] || fail "hidden cursor shown"
+wait_display "#{cursor_flag}" 0 || fail "hidden cursor shown"
 tmx send-keys -t t c
 wait_for "Key 9: 2E63" || fail "c read again"
-[ "$(tmx display -p -t t '#{cursor_flag}')" = 1 ] || fail "block cursor not shown"
-# A lone Esc is taken at once, not after curses' default second.
+wait_display "#{cursor_flag}" 1 || fail "block cursor not shown"
+# A lone Esc is taken at once, not after curses' default second: from the key to the screen given
+# back it takes hardly longer than another key takes to show, measured just before it, so that a
+# loaded machine slows both.
+sent=$(now_ms)
+tmx send-keys -t t x
+wait_for "Key 10: 2D78" || fail "x read"
+plain=$(($(now_ms) - sent))
 sent=$(now_ms)
 tmx send-keys -t t Escape
-wait_for "EXITED 0" || fail "Esc ends the demo"
+wait_display '#{alternate_on}' 0 || fail "Esc ends the demo"
 took=$(($(now_ms) - sent))
-[ "$took" -lt 700 ] || fail "a lone Esc took $took ms"
+[ "$took" -lt $((plain + 500)) ] || fail "a lone Esc took $took ms, another key $plain ms"
 expect_restored 0 "after Esc"
 tmx capture-pane -p -t t | grep -q "host_demo starting" || fail "start-up message kept on the terminal"
 
@@ -73,7 +78,7 @@ head -1 "$work/attr" | grep -qx '\(1f\)\{80\}' || fail "attribute dump"
 
 # A 40-column cell is one terminal column, or two with --wide-40.
 start "^ Host demo *$" 1
-[ "$(tmx display -p -t t '#{cursor_x},#{cursor_y}')" = "1,24" ] || fail "cursor at 1,24 in 40 columns"
+wait_display "#{cursor_x},#{cursor_y}" "1,24" || fail "cursor at 1,24 in 40 columns"
 tmx resize-window -t t -x 39 -y 25
 wait_for "needs 40 x 25" || fail "too-small message in 40 columns"
 tmx resize-window -t t -x 100 -y 30
@@ -81,7 +86,7 @@ wait_for "^ Host demo *$" || fail "redrawn after the window grew"
 tmx send-keys -t t Escape
 expect_restored 0 "after Esc in 40 columns"
 start "H o s t   d e m o" --wide-40 1
-[ "$(tmx display -p -t t '#{cursor_x},#{cursor_y}')" = "2,24" ] || fail "cursor at 2,24 in wide 40 columns"
+wait_display "#{cursor_x},#{cursor_y}" "2,24" || fail "cursor at 2,24 in wide 40 columns"
 tmx resize-window -t t -x 60 -y 20
 wait_for "The terminal is too small" || fail "too-small message"
 tmx resize-window -t t -x 100 -y 30

@@ -74,7 +74,7 @@ expect_restored 143 "after SIGTERM to a handed-over program"
 printf 'T:#14Ready#7\r\nA:\r\nVX:"read typed; echo $typed > GOT.TXT"\r\nT:#14After the command\r\nW:3000\r\n' >"$work/COMMAND.TXT"
 feed="cat COMMAND.TXT | " start "Ready" 123 0 500
 tmx send-keys -t t Enter
-sleep 0.5
+wait_display '#{alternate_on}' 0 || fail "the terminal handed to the command"
 tmx send-keys -t t k e y s Enter
 wait_for "After the command" || fail "the screen after a handed-over program's command"
 tmx send-keys -t t Escape

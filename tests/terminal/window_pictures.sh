@@ -3,10 +3,8 @@
 # 640 x 480 picture once, and a screenshot of it shows, inside a border in the lesson's border
 # colour, exactly the picture that --png writes at the end of the same run, pixel for pixel.
 set -u
-for tool in Xvfb xdotool import stream; do
-    if ! command -v $tool >/dev/null; then echo "$tool is not installed: skipped"; exit 0; fi
-done
 source "$(dirname "$0")/lib/checks.sh"
+require_tools Xvfb xdotool import stream identify
 pgmrun=${PGMRUN:-build/pgmrun}
 require_program pgmrun
 # The X libraries keep some allocations until the process ends.

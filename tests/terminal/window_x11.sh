@@ -3,16 +3,18 @@
 # give the key words of the key table, Alt with a letter gives its key word once (not the
 # letter as well), characters beyond ASCII come as code page 437 codes.
 set -u
-for tool in Xvfb xdotool; do
-    if ! command -v $tool >/dev/null; then echo "$tool is not installed: skipped"; exit 0; fi
-done
 source "$(dirname "$0")/lib/checks.sh"
+require_tools Xvfb xdotool xmodmap
 demo=${HOST_DEMO:-$(dirname "${PGMRUN:-.}")/host_demo}
 require_program demo
 # The X libraries keep some allocations until the process ends.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 start_xvfb
+# xdotool types a character that no key gives by binding it to a spare key for the moment and
+# giving the key back at once; a program that reads the keyboard's map only after that loses the
+# character. Bound to a spare key beforehand, é is typed with that key.
+xmodmap -e "keycode $(xmodmap -pke | awk 'NF == 3 { print $2; exit }') = eacute"
 
 # Types the xdotool commands given into a fresh demo window, then Esc; prints the key words the
 # demo showed.

@@ -41,12 +41,20 @@ measured() {
 # The pitch and length of each tone alone.
 tones_in() { measured "$@" | grep '^tone' | sed 's/ (.*//'; }
 
-# Skips the check where tmux is missing; `term` is tmux's own terminal type where terminfo has it.
+# Ends the check as failed when a tool it needs is missing: scripts/install-deps.sh installs every
+# one, and a check that could not run has not passed.
+require_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null && continue
+        echo "FAIL: $tool is not installed (scripts/install-deps.sh installs it)"
+        exit 1
+    done
+}
+
+# `term` is tmux's own terminal type where terminfo has it.
 use_tmux() {
-    if ! command -v tmux >/dev/null; then
-        echo "tmux is not installed: skipped"
-        exit 0
-    fi
+    require_tools tmux
     term=tmux-256color
     infocmp "$term" >/dev/null 2>&1 || term=xterm-256color
 }
@@ -71,6 +79,24 @@ start_command() {
 wait_for() {
     for _ in $(seq 50); do
         tmx capture-pane -p -t t | grep -q -- "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to five seconds for what tmux's format $1 tells of the pane to be $2.
+wait_display() {
+    for _ in $(seq 50); do
+        [ "$(tmx display -p -t t "$1")" = "$2" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to five seconds for the pane to show colour sequence $1 (as capture-pane -e gives it).
+wait_for_colour() {
+    for _ in $(seq 50); do
+        tmx capture-pane -p -e -t t | grep -q -- "$1" && return 0
         sleep 0.1
     done
     return 1
@@ -106,10 +132,9 @@ expect_restored() {
     expect_screen_back "$2"
 }
 
-# Starts a virtual X display (Xvfb, 1024 x 768) for the rest of the check and exports DISPLAY;
-# false where Xvfb is missing.
+# Starts a virtual X display (Xvfb, 1024 x 768) for the rest of the check and exports DISPLAY.
 start_xvfb() {
-    command -v Xvfb >/dev/null || return 1
+    require_tools Xvfb
     exec 3>"$work/display"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
