@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <initializer_list>
+#include <vector>
 
 namespace machine {
 
@@ -76,6 +78,33 @@ bool append_whole(int fd, const void* bytes, size_t count) {
         const int ignored = ::ftruncate(fd, before.st_size);
         (void)ignored;
     }
+    errno = write_errno;
+    return false;
+}
+
+bool replace_whole(int fd, const void* bytes, size_t count) {
+    struct stat before {};
+    if (::fstat(fd, &before) != 0) return false;
+    if (!S_ISREG(before.st_mode)) return write_fully(fd, bytes, count);
+    // Only the bytes the new ones cover can be lost; those past them stay until the cut.
+    std::vector<char> old_bytes(std::min(size_t(before.st_size), count));
+    size_t kept = 0;
+    while (kept < old_bytes.size()) {
+        const ssize_t got =
+            ::pread(fd, old_bytes.data() + kept, old_bytes.size() - kept, off_t(kept));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        kept += size_t(got);
+    }
+    if (::lseek(fd, 0, SEEK_SET) == 0 && write_fully(fd, bytes, count) &&
+        ::ftruncate(fd, off_t(count)) == 0) {
+        return true;
+    }
+    const int write_errno = errno;
+    // When putting the old bytes back fails as well, nothing more can be done.
+    if (::lseek(fd, 0, SEEK_SET) == 0) write_fully(fd, old_bytes.data(), old_bytes.size());
+    const int ignored = ::ftruncate(fd, before.st_size);
+    (void)ignored;
     errno = write_errno;
     return false;
 }

@@ -15,4 +15,9 @@ bool write_fully(int fd, const void* bytes, size_t count);
 // file is cut back to its size before. False (errno set) when the bytes are not in the file.
 bool append_whole(int fd, const void* bytes, size_t count);
 
+// Makes the file open for reading and writing hold exactly these `count` bytes, or leaves it as
+// it was: after a failed write its old bytes are put back and it is cut back to its old size.
+// False (errno set) when the new bytes are not the file's. What is no regular file is written.
+bool replace_whole(int fd, const void* bytes, size_t count);
+
 }  // namespace machine

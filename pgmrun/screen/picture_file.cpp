@@ -51,7 +51,8 @@ int open_picture(const std::string& dos_name) {
 }  // namespace
 
 void save_screen_to_file(const std::string& dos_name) {
-    const int fd = open_lesson_file(dos_name, O_WRONLY | O_CREAT | O_TRUNC);
+    // The old picture is replaced only by a whole new one: a full disk keeps it.
+    const int fd = open_lesson_file(dos_name, O_RDWR | O_CREAT);
     if (fd < 0) {
         report_error(message::open);
         return;
@@ -62,7 +63,7 @@ void save_screen_to_file(const std::string& dos_name) {
     machine::copy_from_far(file.data() + header_bytes, machine::colour_segment, 0, count);
     file[header_bytes + count] = end_of_file;
     const bool written =
-        machine::write_fully(fd, file.data(), header_bytes + count + trailer_bytes);
+        machine::replace_whole(fd, file.data(), header_bytes + count + trailer_bytes);
     if (::close(fd) != 0 || !written) report_error(message::file);
 }
 

@@ -2,6 +2,7 @@
 // short and long files, and the memory copy of every layout with the text layout beside it. What
 // G: shows of them on the screen is in the end-to-end case pictures.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -169,6 +170,31 @@ TEST_F(Pictures, FilesThatCannotBeOpenedOrMadeAreOpenErrors) {
         save_screen_to_file(name);
         EXPECT_STREQ(last_error_message, message::open);
     }
+}
+
+// A new picture replaces the old one only whole: a smaller one cuts the file to its size, and one
+// the disk has no room for (here the file-size limit) leaves the old picture as it was.
+TEST_F(Pictures, ASaveReplacesTheOldPictureWholeOrNotAtAll) {
+    screen_command("m4");
+    fill_cga_memory(16384);
+    save_screen_to_file("shot.pic");
+    screen_command("m3");
+    save_screen_to_file("shot.pic");
+    EXPECT_STREQ(last_error_message, nullptr);
+    const std::string small_picture = file("shot.pic");
+    EXPECT_EQ(small_picture, picture_file(cga_memory(4096)));
+
+    screen_command("m4");
+    fill_cga_memory(16384);
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit limited = before;
+    limited.rlim_cur = 8192;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    save_screen_to_file("shot.pic");
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+    EXPECT_STREQ(last_error_message, message::file);
+    EXPECT_EQ(file("shot.pic"), small_picture);
 }
 
 // Dots of every colour the mode shows along the edges and the diagonal, the last row included.
