@@ -54,6 +54,7 @@ void boot(const MachineConfig& config) {
     reset_arena();
     reset_keyboard();
     set_clock(config.clock, config.start_date, config.start_ms_of_day);
+    reset_tick_count();
     clock_ticks();
     reset_speaker();
     clear_ports();

@@ -64,10 +64,6 @@ bool push_key(KeyWord key) {
     return true;
 }
 
-bool ring_has_key() {
-    return data_word(bd::keyboard_head) != data_word(bd::keyboard_tail);
-}
-
 bool ring_full() {
     return advance(data_word(bd::keyboard_tail)) == data_word(bd::keyboard_head);
 }

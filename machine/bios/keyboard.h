@@ -2,6 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+
+#include "machine/bios/bios_data.h"
+#include "machine/hardware/memory.h"
 
 namespace machine {
 
@@ -22,9 +26,19 @@ constexpr uint8_t ctrl_c_char = 0x03;
 
 void reset_keyboard();  // empty ring between 0040:001E and 0040:003E, pointers in the data area
 bool push_key(KeyWord key);  // front-ends store typed keys at the tail; false when the ring is full
-bool ring_has_key();         // head != tail, without asking the front-end
-bool ring_full();            // no room for another key: a front-end leaves further input unread
-KeyWord peek_key();          // word at the head; 0 when the ring is empty
+// head != tail, without asking the front-end. Inline, and read straight from memory, as every
+// key check asks it more than once: the pointers lie side by side in the data area, which no
+// video window covers.
+inline bool ring_has_key() {
+    static_assert(bios_data::keyboard_tail == bios_data::keyboard_head + 2);
+    uint32_t pointers;
+    std::memcpy(&pointers,
+                memory().bytes.data() + linear(bios_data::segment, bios_data::keyboard_head),
+                sizeof pointers);
+    return uint16_t(pointers) != uint16_t(pointers >> 16);
+}
+bool ring_full();    // no room for another key: a front-end leaves further input unread
+KeyWord peek_key();  // word at the head; 0 when the ring is empty
 
 // BIOS interrupt 16h function 00h: waits (sleeping in the host) until a key is in the ring.
 KeyWord read_key();

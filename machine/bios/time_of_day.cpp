@@ -1,7 +1,9 @@
 // The tick count at 0040:006C and the waits on the clock.
 #include "machine/bios/time_of_day.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "machine/bios/bios_data.h"
@@ -15,15 +17,39 @@ namespace {
 
 HostClockThrottle tick_throttle;  // key checks' reads of the host clock
 
-uint32_t store_ticks(uint64_t now) {
+// The milliseconds of the clock [from_ms, until_ms) that give the same tick count, all on the
+// day when the count was last worked out: a key check in a tight loop asks the count every
+// millisecond of virtual time, where it changes every 55.
+struct TickSpan {
+    uint64_t from_ms = 1;
+    uint64_t until_ms = 0;  // empty at first
+    uint32_t ticks = 0;
+};
+TickSpan tick_span;
+
+uint32_t ticks_at(uint64_t now) {
+    if (now >= tick_span.from_ms && now < tick_span.until_ms) return tick_span.ticks;
     if (clock_day_changed(now)) write_byte(bios_data::segment, bios_data::midnight_flag, 1);
-    uint32_t ticks = ms_to_ticks(now % ms_per_day);
-    write_word(bios_data::segment, bios_data::tick_count, uint16_t(ticks));
-    write_word(bios_data::segment, bios_data::tick_count + 2, uint16_t(ticks >> 16));
+    const uint64_t day_start = now - now % ms_per_day;
+    const uint32_t ticks = ms_to_ticks(now % ms_per_day);
+    tick_span = {day_start + ticks_to_ms(ticks),
+                 std::min(day_start + ticks_to_ms(ticks + 1), day_start + ms_per_day), ticks};
+    return ticks;
+}
+
+uint32_t store_ticks(uint64_t now) {
+    const uint32_t ticks = ticks_at(now);
+    // The count lies in the data area, which no video window covers.
+    std::memcpy(memory().bytes.data() + linear(bios_data::segment, bios_data::tick_count), &ticks,
+                sizeof ticks);
     return ticks;
 }
 
 }  // namespace
+
+void reset_tick_count() {
+    tick_span = TickSpan{};
+}
 
 uint32_t clock_ticks() {
     return store_ticks(clock_now_ms());

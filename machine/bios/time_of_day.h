@@ -9,6 +9,8 @@
 namespace machine {
 
 uint32_t clock_ticks();  // BIOS tick count since midnight; also stored at 0040:006C
+// After the clock is set: the tick count is worked out afresh.
+void reset_tick_count();
 // The tick count at 0040:006C brought up to date, as the timer interrupt keeps it, for a key
 // check: the virtual clock is read every time, the host clock as its throttle allows.
 void keep_tick_count();
