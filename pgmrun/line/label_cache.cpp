@@ -127,12 +127,14 @@ bool read_label() {
     return true;
 }
 
+uint16_t compiled_label_offset(uint8_t index_byte) {
+    return near_word(
+        uint16_t(entry_address(uint16_t(index_byte - index_bias)) + entry_offset_field));
+}
+
 uint16_t find_label() {
     const uint8_t* name = near_ptr(layout::label_text);
-    if (name[0] == compiled_mark) {
-        const uint16_t index = uint16_t(name[1] - index_bias);
-        return near_word(uint16_t(entry_address(index) + entry_offset_field));
-    }
+    if (name[0] == compiled_mark) return compiled_label_offset(name[1]);
     uint16_t index = 0;
     for (uint16_t entry = label_cache.base; entry < label_cache.top;
          entry = uint16_t(entry + entry_bytes), ++index) {

@@ -43,6 +43,9 @@ void init_labels();     // start-up: the cache block allocated, empty use stack
 void define_label();    // scan pointer on '*'
 bool read_label();      // into label_text (data segment)
 uint16_t find_label();  // offset or 0xFFFF
+// The offset that the entry of a compiled reference's index byte holds (any index: an entry
+// beyond the running program's is read as it stands).
+uint16_t compiled_label_offset(uint8_t index_byte);
 // The compiled reference 0xFD, index byte: the entry's stored name, empty when the index lies
 // beyond the running program's entries.
 constexpr uint8_t compiled_label_mark = 0xFD;

@@ -67,6 +67,7 @@ void compute_decoded(const DecodedLine& line) {
         if (!first) reset_statement_values();
         first = false;
         if (!run_decoded_assignment(line.code, assignment)) {
+            note_text_may_change();
             ensure_line_text();
             scan = assignment.start;
             compute_from_scan();
@@ -75,6 +76,7 @@ void compute_decoded(const DecodedLine& line) {
     }
     if (line.compute_rest_at == 0) return;
     reset_statement_values();
+    note_text_may_change();
     ensure_line_text();
     scan = line.compute_rest_at;
     compute_from_scan();

@@ -7,9 +7,11 @@
 #include <cstring>
 #include <memory>
 
+#include "machine/bios/bios_data.h"
 #include "machine/hardware/memory.h"
 #include "pgmrun/line/labels.h"
 #include "pgmrun/line/program_store.h"
+#include "pgmrun/pc/data_segment.h"
 #include "pgmrun/pc/short_bytes.h"
 #include "pgmrun/statements/statement_head.h"
 #include "pgmrun/statements/trace.h"
@@ -26,16 +28,31 @@ enum class SlotState : uint8_t { empty, seen, decoded, not_decoded };
 
 // A line whose bytes change this often (a line that rewrites itself) is read from its text.
 constexpr uint8_t changes_most = 8;
-constexpr uint8_t head_letters_most = 16;
 constexpr uint8_t label_chars = 8;
 
 struct LineSlot {
-    uint16_t segment = 0;
-    uint16_t offset = 0;
+    uint32_t key = 0;  // the line's segment and offset
     SlotState state = SlotState::empty;
     uint8_t changes = 0;
     std::unique_ptr<DecodedLine> line;
 };
+
+// Runs of code other than the decoded forms so far.
+uint32_t other_code_runs = 1;
+
+// Where a decoded statement may write: the data segment, and the BIOS data area with the key
+// ring (segment 0040h, whose pointers may be moved anywhere in it).
+bool out_of_reach(uint32_t linear, uint32_t count) {
+    auto apart = [&](uint32_t from, uint32_t size) {
+        return linear + count <= from || linear >= from + size;
+    };
+    return apart(machine::linear(data_segment.segment, 0), 0x10000) &&
+           apart(machine::linear(machine::bios_data::segment, 0), 0x10000);
+}
+
+uint32_t key_of(uint16_t segment, uint16_t offset) {
+    return uint32_t{segment} << 16 | offset;
+}
 
 // Indexed by the line's offset (and its program's segment), the size a power of two.
 constexpr size_t slot_count = 4096;
@@ -105,8 +122,8 @@ bool decode_head(DecodedLine& line) {
     statement.letter = line.letter;
     for (uint8_t letter = near_byte(at); head_letters[letter] != HeadLetter::end;
          letter = near_byte(++at)) {
-        if (line.head_letters.size() == head_letters_most) return false;
-        line.head_letters.push_back(letter);
+        if (line.modifier_letter_count == sizeof line.modifier_letters) return false;
+        line.modifier_letters[line.modifier_letter_count++] = letter;
         set_modifier(statement.modifiers, head_letters[letter]);
     }
     if (near_byte(at) == '(') {
@@ -144,8 +161,12 @@ bool decode(DecodedLine& line) {
     const uint32_t compared = uint32_t(p.next_line_offset - p.line_offset) +
                               (p.next_line_offset < p.program_length ? 1 : 0);
     const uint8_t* text = machine::contiguous(p.program_segment, p.line_offset, compared);
-    if (text == nullptr) return false;
-    line.bytes.assign(text, text + compared);
+    if (text == nullptr || compared > line.bytes.size()) return false;
+    line.linear = machine::linear(p.program_segment, p.line_offset);
+    line.byte_count = uint16_t(compared);
+    line.out_of_reach = out_of_reach(line.linear, compared);
+    line.compared_at_run = other_code_runs;
+    std::memcpy(line.bytes.data(), text, compared);
     // The text written back into the line buffer when it is wanted is the one fetched.
     if (std::memcmp(text, near_ptr(layout::line_buffer), line.length) != 0) return false;
     return decode_head(line);
@@ -153,8 +174,9 @@ bool decode(DecodedLine& line) {
 
 // The record's letters again, as read_modifiers reads them from the text.
 bool replay_head_letters(const DecodedLine& line, Statement& statement) {
-    for (const uint8_t letter : line.head_letters) {
-        if (read_head_letter(statement, letter) == HeadLetterOutcome::skipped) return false;
+    for (uint8_t i = 0; i < line.modifier_letter_count; ++i) {
+        if (read_head_letter(statement, line.modifier_letters[i]) == HeadLetterOutcome::skipped)
+            return false;
     }
     return true;
 }
@@ -171,6 +193,7 @@ void run_form(const DecodedLine& line, Statement& statement) {
             jump_decoded(line);
             return;
         case DecodedForm::handler:
+            note_text_may_change();
             ensure_line_text();
             scan = statement.operand;
             line.handler(statement);
@@ -206,6 +229,7 @@ bool run_decoded(const DecodedLine& line, Statement& statement) {
         bool holds = false;
         if (!run_decoded_condition(line.code, line.condition, holds)) {
             // Read from the text as the loop reads it, statement and all.
+            note_text_may_change();
             ensure_line_text();
             scan = line.condition_at;
             if (read_condition_and_colon(statement) && statement.letter != 'r') {
@@ -223,6 +247,10 @@ bool run_decoded(const DecodedLine& line, Statement& statement) {
 
 }  // namespace
 
+void note_text_may_change() {
+    ++other_code_runs;
+}
+
 void init_decoded_lines() {
     const char* value = std::getenv("PGMRUN_DECODE");
     decoded_lines_on = trace_file == nullptr && (value == nullptr || std::strcmp(value, "0") != 0);
@@ -231,19 +259,21 @@ void init_decoded_lines() {
 bool run_decoded_line(Statement& statement, bool& read_the_text) {
     ProgramStore& p = program;
     const uint16_t offset = p.next_line_offset;
-    if (offset >= p.program_length) return false;
     LineSlot& slot = slot_of(p.program_segment, offset);
-    if (slot.state != SlotState::decoded || slot.offset != offset ||
-        slot.segment != p.program_segment) {
+    if (slot.key != key_of(p.program_segment, offset) || slot.state != SlotState::decoded)
         return false;
-    }
-    const DecodedLine& line = *slot.line;
-    const uint8_t* text =
-        machine::contiguous(p.program_segment, offset, uint32_t(line.bytes.size()));
-    if (line.program_length != p.program_length || text == nullptr ||
-        !same_bytes(text, line.bytes.data(), line.bytes.size())) {
-        slot.state = ++slot.changes > changes_most ? SlotState::not_decoded : SlotState::seen;
-        return false;
+    // A line decoded at this offset lies inside a program of the same length; its bytes are
+    // plain memory unless a video window has come over them since.
+    DecodedLine& line = *slot.line;
+    if (line.compared_at_run != other_code_runs || !line.out_of_reach) {
+        if (line.program_length != p.program_length ||
+            machine::touches_video_window(line.linear, line.byte_count) ||
+            !same_bytes(machine::memory().bytes.data() + line.linear, line.bytes.data(),
+                        line.byte_count)) {
+            slot.state = ++slot.changes > changes_most ? SlotState::not_decoded : SlotState::seen;
+            return false;
+        }
+        line.compared_at_run = other_code_runs;
     }
     p.line_offset = offset;
     p.next_line_offset = line.next_line_offset;
@@ -256,10 +286,9 @@ bool run_decoded_line(Statement& statement, bool& read_the_text) {
 bool decode_fetched_line(Statement& statement) {
     const ProgramStore& p = program;
     LineSlot& slot = slot_of(p.program_segment, p.line_offset);
-    if (slot.offset != p.line_offset || slot.segment != p.program_segment ||
-        slot.state == SlotState::empty) {
-        slot.segment = p.program_segment;
-        slot.offset = p.line_offset;
+    const uint32_t key = key_of(p.program_segment, p.line_offset);
+    if (slot.key != key || slot.state == SlotState::empty) {
+        slot.key = key;
         slot.state = SlotState::seen;
         slot.changes = 0;
         return false;

@@ -3,9 +3,11 @@
 // read again while its bytes stand as they were.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "pgmrun/line/program_store.h"
 #include "pgmrun/line/statement.h"
 #include "pgmrun/statements/handlers.h"
 #include "pgmrun/values/decoded_expression.h"
@@ -33,10 +35,17 @@ struct DecodedLine {
     // byte of the line after it, which together decide how the fetch reads it.
     uint16_t segment = 0;
     uint16_t offset = 0;
+    uint32_t linear = 0;  // the address of the line's first byte
     uint16_t program_length = 0;
     uint16_t next_line_offset = 0;
     uint16_t length = 0;  // characters of the line itself
-    std::vector<uint8_t> bytes;
+    uint16_t byte_count = 0;
+    std::array<uint8_t, line_chars_max + 8> bytes{};
+    // The bytes lie where a decoded statement never writes, so that they need to be compared
+    // again only after other code has run (see note_text_may_change); the count of such runs
+    // when they were compared last.
+    bool out_of_reach = false;
+    uint32_t compared_at_run = 0;
 
     // The head. The label text as the label's reading leaves it, and whether reading it can
     // enter the label in the cache (a label line read for the first time).
@@ -46,7 +55,9 @@ struct DecodedLine {
     bool star_line = false;
     uint16_t label_name_at = 0;  // near offset of a label's name, 0 for a reference or none
     uint8_t letter = 0;
-    std::vector<uint8_t> head_letters;  // the letters between the statement letter and ':'
+    // The letters between the statement letter and ':', at most 16 (more are read from the text).
+    uint8_t modifier_letters[16] = {};
+    uint8_t modifier_letter_count = 0;
     bool has_condition = false;
     uint16_t condition_at = 0;
     DecodedExpression condition;
@@ -72,6 +83,11 @@ extern bool decoded_lines_on;
 bool run_decoded_line(Statement& statement, bool& read_the_text);
 // The line just fetched: decoded when it is run the second time, and run decoded then.
 bool decode_fetched_line(Statement& statement);
+
+// Code other than the decoded forms is about to run: it may write anywhere, program text
+// included. The decoded forms write only the data segment and, through the DOS key check, the
+// BIOS data area and the keyboard ring wherever its pointers there put it.
+void note_text_may_change();
 
 // The operands of C: and J: into the decoded line; false when they are read from the text.
 bool decode_compute(DecodedLine& line);

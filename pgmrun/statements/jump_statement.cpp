@@ -112,11 +112,13 @@ void jump_decoded(const DecodedLine& line) {
     if (line.jump.to_star_line) {
         program.next_line_offset = jumps.star_line;
     } else {
-        set_near_byte(layout::label_text, compiled_label_mark);
-        set_near_byte(layout::label_text + 1, line.jump.label_index);
+        // The label text as read_label leaves it for the reference.
+        set_near_word(layout::label_text,
+                      uint16_t(compiled_label_mark | line.jump.label_index << 8));
         set_near_byte(layout::label_text + 2, 0);
-        const uint16_t offset = find_label();
+        const uint16_t offset = compiled_label_offset(line.jump.label_index);
         if (offset == 0xFFFF) {
+            note_text_may_change();
             ensure_line_text();
             scan = line.jump.after_label;
             start_label_search();

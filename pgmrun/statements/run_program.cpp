@@ -50,6 +50,7 @@ void run_program() {
             bool read_the_text = false;
             if (run_decoded_line(statement, read_the_text)) {
                 if (read_the_text) {
+                    note_text_may_change();
                     ensure_line_text();
                     run_line(statement);
                 }
@@ -58,6 +59,7 @@ void run_program() {
         }
         fetch_line();
         if (program.end_of_program) {
+            note_text_may_change();
             if (jumps.search_mode == 0) {
                 set_near_byte(layout::line_buffer, 0);
                 end_statement(with_operand(statement, layout::line_buffer));
@@ -69,7 +71,10 @@ void run_program() {
             continue;
         }
         if (trace_file == nullptr) {
-            if (!decoded_lines_on || !decode_fetched_line(statement)) run_line(statement);
+            if (!decoded_lines_on || !decode_fetched_line(statement)) {
+                note_text_may_change();
+                run_line(statement);
+            }
         } else {
             trace_line_read();
             run_line(statement);

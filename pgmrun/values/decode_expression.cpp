@@ -276,6 +276,9 @@ bool finish(const Decoder& d, uint16_t first, DecodedExpression& decoded) {
         decoded.direct[1] = direct_operand(steps[1]);
         decoded.direct_operator = Operator(steps[2].detail);
     }
+    for (uint8_t i = 0; i < decoded.direct_operands; ++i)
+        decoded.direct_temporaries += decoded.direct[i].step == Step::number ? 1 : 0;
+    if (decoded.direct_operands == 2) ++decoded.direct_temporaries;
     return d.depth_most <= limits::eval_entries;
 }
 

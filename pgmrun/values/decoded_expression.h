@@ -72,7 +72,8 @@ struct DecodedExpression {
     uint16_t first = 0;
     uint16_t end = 0;
     uint16_t temporaries_most = 0;
-    uint8_t direct_operands = 0;  // 0: the steps only
+    uint8_t direct_operands = 0;     // 0: the steps only
+    uint8_t direct_temporaries = 0;  // taken by its literals and its operator
     Operator direct_operator = Operator::none;
     DirectOperand direct[2];
 };

@@ -86,8 +86,9 @@ inline double remainder16(double left, double right) {
 }
 
 // The result of an operator on two numbers (every operator but the concatenation); a division by
-// zero sets the error flag and gives 0.
-inline double apply_to_numbers(Operator op, double left, double right) {
+// zero sets the error flag and gives 0. Always inline: decoded lines apply it where the operator
+// is known, and the call would cost more than the operation.
+[[gnu::always_inline]] inline double apply_to_numbers(Operator op, double left, double right) {
     switch (op) {
         case Operator::either:
             return left != 0 || right != 0 ? 1.0 : 0.0;

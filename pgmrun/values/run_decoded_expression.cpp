@@ -246,11 +246,19 @@ bool run(const DecodedCode& code, const DecodedExpression& expression, Evaluatio
 
 Evaluation evaluation;
 
+// The variable a name of a direct operand found last in the assignment being run: the same name
+// again finds it again, as nothing in between changes the records searched.
+struct NameFound {
+    uint64_t letters = 0;
+    uint16_t record = 0;
+};
+
 // The record of a variable of a direct operand (the place of its number), as push_variable and
 // push_named find it; 0 when the steps are to run instead.
-uint16_t direct_variable(const DirectOperand& o) {
+uint16_t direct_variable(const DirectOperand& o, NameFound& found) {
     uint16_t index = o.index;
     if (o.step == Step::name) {
+        if (found.record != 0 && found.letters == o.name.letters) return found.record;
         if (values.next_variable >= limits::table_full) return 0;
         index = find_named_variable(o.name);
         if (index == 0 || is_rewritten_in_text(o.name.length, index)) return 0;
@@ -259,17 +267,18 @@ uint16_t direct_variable(const DirectOperand& o) {
     }
     const uint16_t record = record_offset(index);
     const uint8_t type = record_type(record);
-    return type == var_type::number || type == var_type::array ? record : 0;
+    if (type != var_type::number && type != var_type::array) return 0;
+    if (o.step == Step::name) found = {o.name.letters, record};
+    return record;
 }
 
 // A direct operand's value; false when it is no number.
-bool direct_value(const DirectOperand& o, double& value, uint16_t& temporaries) {
+inline bool direct_value(const DirectOperand& o, double& value, NameFound& found) {
     if (o.step == Step::number) {
         value = o.number;
-        ++temporaries;
         return true;
     }
-    const uint16_t record = direct_variable(o);
+    const uint16_t record = direct_variable(o, found);
     if (record == 0) return false;
     value = near_float(record_value(record));
     return true;
@@ -277,13 +286,12 @@ bool direct_value(const DirectOperand& o, double& value, uint16_t& temporaries) 
 
 // The value of an expression in the direct form; false when its operands are no numbers and the
 // steps are to run.
-bool direct_result(const DecodedExpression& expression, double& value, uint16_t& temporaries) {
-    if (!direct_value(expression.direct[0], value, temporaries)) return false;
+inline bool direct_result(const DecodedExpression& expression, double& value, NameFound& found) {
+    if (!direct_value(expression.direct[0], value, found)) return false;
     if (expression.direct_operands == 1) return true;
     double right = 0;
-    if (!direct_value(expression.direct[1], right, temporaries)) return false;
+    if (!direct_value(expression.direct[1], right, found)) return false;
     value = float(apply_to_numbers(expression.direct_operator, value, right));
-    ++temporaries;
     return true;
 }
 
@@ -302,11 +310,11 @@ bool temporaries_suffice(uint16_t most) {
 bool run_decoded_condition(const DecodedCode& code, const DecodedExpression& condition,
                            bool& holds) {
     if (!temporaries_suffice(condition.temporaries_most)) return false;
-    uint16_t temporaries = 0;
     double value = 0;
-    if (condition.direct_operands != 0 && direct_result(condition, value, temporaries)) {
+    NameFound found;
+    if (condition.direct_operands != 0 && direct_result(condition, value, found)) {
         holds = value != 0.0;
-        values.temp_number = uint16_t(values.temp_number + temporaries);
+        values.temp_number = uint16_t(values.temp_number + condition.direct_temporaries);
         return true;
     }
     const uint16_t scratch_before = values.scratch_ptr;
@@ -327,12 +335,12 @@ bool run_decoded_assignment(const DecodedCode& code, const DecodedAssignment& as
     }
     const DecodedExpression& value = assignment.value;
     if (assignment.target.direct_operands == 1 && value.direct_operands != 0) {
-        const uint16_t target = direct_variable(assignment.target.direct[0]);
-        uint16_t temporaries = 0;
+        NameFound found;
+        const uint16_t target = direct_variable(assignment.target.direct[0], found);
         double result = 0;
-        if (target != 0 && direct_result(value, result, temporaries)) {
+        if (target != 0 && direct_result(value, result, found)) {
             set_near_float(record_value(target), float(result));
-            values.temp_number = uint16_t(values.temp_number + temporaries);
+            values.temp_number = uint16_t(values.temp_number + value.direct_temporaries);
             return true;
         }
     }

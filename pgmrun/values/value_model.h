@@ -176,6 +176,7 @@ Lookup read_variable(bool allow_subscript);
 // bytes of a word, lowest first, with the NUL above them; at most six characters.
 struct VariableName {
     uint64_t letters = 0;
+    uint64_t mask = 0xFF;  // the bytes of the letters and the NUL
     uint16_t length = 0;
 };
 // letter { letter | digit } [ '$' ], at most six characters with the '$', at `text`
@@ -194,6 +195,7 @@ inline VariableName read_variable_name(const uint8_t* text) {
         add(c >= 'A' && c <= 'Z' ? uint8_t(c + 32) : c);
     }
     if (name.length < name_chars_max && text[name.length] == '$') add('$');
+    name.mask = (uint64_t{1} << (8 * (name.length + 1))) - 1;
     return name;
 }
 // The index of the user variable of this name, or 0 when there is none. The search writes the
@@ -202,7 +204,7 @@ inline uint16_t find_named_variable(VariableName name) {
     static_assert(std::endian::native == std::endian::little && record_field::name == 0 &&
                   record_field::name_bytes == 7);
     // The name and its NUL; the bytes of the record's first word above them stay as they are.
-    const uint64_t mask = (uint64_t{1} << (8 * (name.length + 1))) - 1;
+    const uint64_t mask = name.mask;
     uint8_t* candidate = near_ptr(record_offset(values.next_variable));
     uint64_t word;
     std::memcpy(&word, candidate, sizeof word);
