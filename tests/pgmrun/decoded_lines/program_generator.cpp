@@ -325,6 +325,39 @@ struct Program {
         }
     }
 
+    // A loop whose lines poke a digit into a line of their own that runs again after the poke:
+    // the digit's value changes from pass to pass, or stays.
+    void poking_loop() {
+        const std::string counter = "k" + std::to_string(labels);
+        const std::string top = label();
+        add("C: " + counter + " = 0");
+        add("*" + top + " C: " + counter + " = " + counter + " + 1");
+        const size_t poked = lines.size();
+        const std::string head = random.pick(std::vector<std::string>{
+            "C: n = n + ", "C: x = x * 2 + ", "T:the digit ", "T(", "C: a(", "C: s$(2,1) = \""});
+        const std::string tail = head == "T(" ? " > 5):big" : head == "C: a(" ? ") = 1" : "";
+        add(head + std::to_string(random.below(10)) + tail);
+        // The poke is a line of its own, or one read from its text every time (a built-in
+        // call), or the string of an X:.
+        const std::string where = "@" + std::to_string(poked) + "," + std::to_string(head.size());
+        switch (random.below(3)) {
+            case 0:
+                add("Px:" + where + ", " +
+                    random.pick(std::vector<std::string>{"48 + " + counter + " % 10",
+                                                         "48 + " + counter + " % 2", "55"}));
+                break;
+            case 1:
+                add("Px:" + where + ", 48 + int(" + counter + " / 2)");
+                break;
+            default:
+                add("X:\"Px:" + where + ", \" !! (48 + " + counter + " % 3)");
+                break;
+        }
+        // Without a line of another statement between the poke and the next run of the line.
+        if (random.chance(50)) add("T:#n #x #(a(1)) #s$");
+        add("J(" + counter + " < " + std::to_string(random.below(12) + 3) + "):" + top);
+    }
+
     void loop() {
         if (loops_open >= 2) return;
         ++loops_open;
@@ -340,53 +373,52 @@ struct Program {
     }
 
     // The offsets that pokes and jumps by offset name are known once the text is complete: each
-    // "@line,column" and "#@line" becomes the number.
+    // "@line,column" and "#@line" becomes the number, written with five digits, so that the
+    // lines keep their lengths whatever the numbers.
+    static std::string expand(const std::string& line, const std::vector<size_t>* offsets) {
+        std::string out;
+        for (size_t i = 0; i < line.size(); ++i) {
+            const bool marked = line.compare(i, 2, "#@") == 0 || line[i] == '@';
+            const size_t from = i + (line[i] == '#' ? 2 : 1);
+            size_t end = from;
+            while (marked && end < line.size() && std::isdigit(uint8_t(line[end])))
+                ++end;
+            if (!marked || end == from) {
+                out += line[i];
+                continue;
+            }
+            const size_t target_line = std::stoul(line.substr(from, end - from));
+            size_t column = 0;
+            size_t next = end;
+            if (line[i] == '@' && next < line.size() && line[next] == ',') {
+                size_t column_end = next + 1;
+                while (column_end < line.size() && std::isdigit(uint8_t(line[column_end])))
+                    ++column_end;
+                column = std::stoul(line.substr(next + 1, column_end - next - 1));
+                next = column_end;
+            }
+            size_t place = 0;
+            if (offsets != nullptr && target_line < offsets->size())
+                place = (*offsets)[target_line] + column;
+            char digits[16];
+            std::snprintf(digits, sizeof digits, "%05zu", place);
+            if (line[i] == '#') out += '#';
+            out += digits;
+            i = next - 1;
+        }
+        return out;
+    }
+
     std::string text(const std::string& line_end) const {
         std::vector<size_t> offsets;
         size_t at = 0;
         for (const std::string& line : lines) {
             offsets.push_back(at);
-            at += line.size() + line_end.size();
+            at += expand(line, nullptr).size() + line_end.size();
         }
-        // The numbers are written with five digits, so that the text does not move.
-        auto place = [&](size_t line, size_t column) {
-            char digits[8];
-            std::snprintf(digits, sizeof digits, "%05zu",
-                          line < offsets.size() ? offsets[line] + column : 0);
-            return std::string(digits);
-        };
         std::string all;
-        for (const std::string& line : lines) {
-            std::string out;
-            for (size_t i = 0; i < line.size(); ++i) {
-                if (line.compare(i, 2, "#@") == 0 || line.compare(i, 1, "@") == 0) {
-                    const size_t from = i + (line[i] == '#' ? 2 : 1);
-                    size_t end = from;
-                    while (end < line.size() && std::isdigit(uint8_t(line[end])))
-                        ++end;
-                    if (end == from) {
-                        out += line[i];
-                        continue;
-                    }
-                    const size_t target_line = std::stoul(line.substr(from, end - from));
-                    size_t column = 0;
-                    size_t next = end;
-                    if (line[i] == '@' && next < line.size() && line[next] == ',') {
-                        size_t column_end = next + 1;
-                        while (column_end < line.size() && std::isdigit(uint8_t(line[column_end])))
-                            ++column_end;
-                        column = std::stoul(line.substr(next + 1, column_end - next - 1));
-                        next = column_end;
-                    }
-                    if (line[i] == '#') out += '#';
-                    out += place(target_line, column);
-                    i = next - 1;
-                } else {
-                    out += line[i];
-                }
-            }
-            all += out + line_end;
-        }
+        for (const std::string& line : lines)
+            all += expand(line, &offsets) + line_end;
         return all;
     }
 };
@@ -415,7 +447,9 @@ std::string make_program(Random& random, std::string& keys) {
     p.add("C: seg0 = seg(\"\") + 4097");
     // Most lines run in loops, many times over: decoded from their second run on.
     for (int k = random.below(6) + 2; k > 0; --k) {
-        if (random.chance(70)) {
+        if (random.chance(10)) {
+            p.poking_loop();
+        } else if (random.chance(70)) {
             p.loop();
         } else {
             p.statement();
@@ -434,7 +468,8 @@ std::string make_program(Random& random, std::string& keys) {
     }
     // A poke's segment is set by the poke line itself: Px: takes it from %a.
     for (std::string& line : p.lines) {
-        if (line.rfind("Px:", 0) == 0) line = "C: %a = seg0\n" + line + "\nC: %a = 0";
+        if (line.rfind("Px:", 0) == 0 || line.rfind("X:\"Px:", 0) == 0)
+            line = "C: %a = seg0\n" + line + "\nC: %a = 0";
     }
     // Go on after every error prompt; a few of them stop the run instead.
     keys.clear();
