@@ -34,10 +34,7 @@ void set_window(const ScreenCommandArguments& a) {
     screen.win_bottom = clamped(screen.win_bottom, screen.win_top, screen.max_row);
     screen.cursor_col = clamped(screen.cursor_col, screen.win_left, screen.win_right);
     screen.cursor_row = clamped(screen.cursor_row, screen.win_top, screen.win_bottom);
-    if (font_active()) {
-        screen.cursor_col = int16_t(screen.cursor_col * 8);
-        screen.cursor_row = int16_t(screen.cursor_row * cell_height());
-    }
+    if (font_active()) cursor_to_pixels();
     put_char(0);
 }
 
