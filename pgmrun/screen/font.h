@@ -66,8 +66,10 @@ void cursor_to_cells();
 // A cursor in cells at the top-left pixel of its cell.
 void cursor_to_pixels();
 
-// Pixel rows of a character row in the current mode, for converting the cursor between cells
-// and pixels: 14 in mode 16, 16 in the 480-line modes, 8 otherwise.
+// Pixel columns of a character cell in every graphics mode, and its pixel rows in the current
+// mode (14 in mode 16, 16 in the 480-line modes, 8 otherwise), for converting the cursor between
+// cells and pixels.
+constexpr int16_t cell_width = 8;
 int16_t cell_height();
 
 // put_char's route while a font is active: glyphs at the pixel cursor, and the controls 12

@@ -9,8 +9,6 @@ namespace pgmrun {
 
 namespace {
 
-constexpr uint16_t cell_width = 8;
-
 int16_t window_left_pixel() {
     return int16_t(screen.win_left * cell_width);
 }

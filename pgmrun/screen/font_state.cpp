@@ -14,7 +14,6 @@ bool (*font_data_held)() = nullptr;
 namespace {
 
 constexpr int16_t glyph_cursor = 127;
-constexpr uint16_t cell_width = 8;
 
 uint8_t header_byte(const FontData& data, uint16_t field) {
     return machine::read_byte(data.segment, uint16_t(data.offset + field));
