@@ -1,3 +1,5 @@
+// G:'s commands, a function a letter: the turtle's moves and turns, lines, bars, arcs, the fill,
+// colours and waits, and the sprite forms that take over d, f, g, j and s while a sprite is chosen.
 #include "pgmrun/screen/graphics_commands.h"
 
 #include "machine/bios/video.h"

@@ -1,3 +1,4 @@
+// The sines the turtle steps and turns by, in thousandths from a table of whole degrees.
 #include "pgmrun/screen/drawing.h"
 
 namespace pgmrun {

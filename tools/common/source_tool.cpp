@@ -1,3 +1,4 @@
+// The command line that pgmfont and pgmsprite share: two files, help and version, usage errors.
 #include "tools/common/source_tool.h"
 
 #include <cstdio>

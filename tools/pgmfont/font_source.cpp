@@ -1,3 +1,5 @@
+// Reading a font source: its settings and glyphs drawn a pixel a character, checked line by line
+// and packed into the header and glyphs of the font data.
 #include "tools/pgmfont/font_source.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// G: as a lesson runs it: forward steps, headings, repeats, lines, bars, arcs and fills, read back
+// through the BIOS dots, and machine code drawing into the same picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
