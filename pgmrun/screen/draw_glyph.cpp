@@ -40,8 +40,7 @@ Method method_of(int16_t mode) {
 }
 
 uint16_t cga_offset(int x, int y, int pixels_a_byte) {
-    return uint16_t((y & 1) * machine::cga_bank_bytes + (y >> 1) * machine::cga_row_bytes +
-                    x / pixels_a_byte);
+    return uint16_t(machine::cga_row_offset(uint16_t(y)) + x / pixels_a_byte);
 }
 
 void update_byte(uint16_t segment, uint16_t offset, uint8_t bits, uint8_t value,
