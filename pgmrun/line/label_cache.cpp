@@ -22,17 +22,11 @@ constexpr uint16_t entry_bytes = 10;
 constexpr uint16_t entry_offset_field = 8;  // the name field is 8 bytes, then the offset word
 // A new entry is accepted while the top lies below this distance from the block start.
 constexpr uint16_t cache_limit = 4990;
-constexpr uint8_t stored_name_chars = 6;
-constexpr uint8_t label_chars = 8;
 constexpr uint8_t compiled_mark = compiled_label_mark;
 constexpr uint8_t compiled_fill = compiled_label_fill;
 constexpr uint8_t index_bias = 32;
 // Only the first entries of a section get compiled references (index bytes 32 to 231).
 constexpr uint16_t compiled_entries = 200;
-
-bool is_label_char(uint8_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
 
 uint16_t entry_address(uint16_t index) {
     return uint16_t(label_cache.base + index * entry_bytes);
@@ -88,7 +82,7 @@ void define_label() {
     const uint16_t entry = label_cache.top;
     std::memset(near_ptr(entry), 0, entry_offset_field);
     const uint8_t* name = near_ptr(layout::label_text);
-    for (uint8_t i = 0; i < stored_name_chars && name[i] != 0; ++i) {
+    for (uint8_t i = 0; i < stored_label_chars && name[i] != 0; ++i) {
         set_near_byte(uint16_t(entry + i), name[i]);
     }
     set_near_word(uint16_t(entry + entry_offset_field), program.line_offset);
@@ -151,7 +145,7 @@ std::string compiled_label_name(uint8_t index_byte) {
     const uint16_t entry = entry_address(uint16_t(index_byte - index_bias));
     if (index_byte < index_bias || entry >= label_cache.top) return {};
     const char* name = reinterpret_cast<const char*>(near_ptr(entry));
-    return std::string(name, strnlen(name, stored_name_chars));
+    return std::string(name, strnlen(name, stored_label_chars));
 }
 
 void empty_label_section() {

@@ -7,6 +7,14 @@
 
 namespace pgmrun {
 
+// A label's name is read as up to eight letters and digits, of which the cache keeps the first
+// six: names that differ only after them are one label.
+constexpr uint8_t label_chars = 8;
+constexpr uint8_t stored_label_chars = 6;
+inline bool is_label_char(uint8_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
 struct LabelCacheState {
     uint16_t block = 0;  // near offset of the 5010-byte cache
     uint16_t base = 0;   // first entry of the running program

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "machine/bios/cp437_text.h"
+#include "pgmrun/line/labels.h"
 #include "pgmrun/line/program_store.h"
 #include "pgmrun/pc/dos_files.h"
 #include "pgmrun/statements/handlers.h"
@@ -18,8 +19,6 @@ namespace pgmrun {
 
 namespace {
 
-constexpr size_t label_chars = 8;         // a label name or reference is read this far
-constexpr size_t stored_label_chars = 6;  // and the label cache keeps this much of a name
 constexpr uint16_t largest_program = 0xFFFF;
 
 struct LabelUse {
@@ -42,10 +41,6 @@ struct Line {
     std::string_view text;
     uint32_t number = 0;
 };
-
-bool is_label_char(uint8_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
 
 std::string lower_text(std::string_view text) {
     std::string out(text);
