@@ -82,31 +82,45 @@ bool append_whole(int fd, const void* bytes, size_t count) {
     return false;
 }
 
-bool replace_whole(int fd, const void* bytes, size_t count) {
+namespace {
+
+// The new bytes at `at`, and with `cut_after` nothing past them; or the file as it was. Only the
+// bytes the new ones cover can be lost, so only those are kept to be put back.
+bool write_keeping_old(int fd, off_t at, const void* bytes, size_t count, bool cut_after) {
     struct stat before {};
     if (::fstat(fd, &before) != 0) return false;
     if (!S_ISREG(before.st_mode)) return write_fully(fd, bytes, count);
-    // Only the bytes the new ones cover can be lost; those past them stay until the cut.
-    std::vector<char> old_bytes(std::min(size_t(before.st_size), count));
+    std::vector<char> covered(at < before.st_size ? std::min(size_t(before.st_size - at), count)
+                                                  : 0);
     size_t kept = 0;
-    while (kept < old_bytes.size()) {
+    while (kept < covered.size()) {
         const ssize_t got =
-            ::pread(fd, old_bytes.data() + kept, old_bytes.size() - kept, off_t(kept));
+            ::pread(fd, covered.data() + kept, covered.size() - kept, at + off_t(kept));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return false;
         kept += size_t(got);
     }
-    if (::lseek(fd, 0, SEEK_SET) == 0 && write_fully(fd, bytes, count) &&
-        ::ftruncate(fd, off_t(count)) == 0) {
+    if (::lseek(fd, at, SEEK_SET) == at && write_fully(fd, bytes, count) &&
+        (!cut_after || ::ftruncate(fd, at + off_t(count)) == 0)) {
         return true;
     }
     const int write_errno = errno;
     // When putting the old bytes back fails as well, nothing more can be done.
-    if (::lseek(fd, 0, SEEK_SET) == 0) write_fully(fd, old_bytes.data(), old_bytes.size());
+    if (::lseek(fd, at, SEEK_SET) == at) write_fully(fd, covered.data(), covered.size());
     const int ignored = ::ftruncate(fd, before.st_size);
     (void)ignored;
     errno = write_errno;
     return false;
+}
+
+}  // namespace
+
+bool write_whole_at(int fd, off_t at, const void* bytes, size_t count) {
+    return write_keeping_old(fd, at, bytes, count, false);
+}
+
+bool replace_whole(int fd, const void* bytes, size_t count) {
+    return write_keeping_old(fd, 0, bytes, count, true);
 }
 
 }  // namespace machine

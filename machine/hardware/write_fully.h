@@ -1,6 +1,8 @@
 // Writing to host files without being ended by the kernel's signals.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 
 namespace machine {
@@ -15,9 +17,14 @@ bool write_fully(int fd, const void* bytes, size_t count);
 // file is cut back to its size before. False (errno set) when the bytes are not in the file.
 bool append_whole(int fd, const void* bytes, size_t count);
 
+// Writes all `count` bytes at byte `at` of the file open for reading and writing, or leaves it
+// as it was: after a failed write the bytes they covered are put back and the file is cut back to
+// its old size. False (errno set) when the new bytes are not in the file. What is no regular file
+// is written where it stands.
+bool write_whole_at(int fd, off_t at, const void* bytes, size_t count);
+
 // Makes the file open for reading and writing hold exactly these `count` bytes, or leaves it as
-// it was: after a failed write its old bytes are put back and it is cut back to its old size.
-// False (errno set) when the new bytes are not the file's. What is no regular file is written.
+// write_whole_at does.
 bool replace_whole(int fd, const void* bytes, size_t count);
 
 }  // namespace machine

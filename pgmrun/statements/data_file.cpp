@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -24,7 +23,6 @@ DataFile data_file;
 namespace {
 
 constexpr double position_end = 2147483648.0;  // positions are below 2^31
-constexpr size_t text_bytes_max = 32767;       // the longest string value
 
 // The rest of the operand as written, without the blanks at its end. A colon as its fourth
 // character, then one as its fifth, ends it, so that devices may be written as "PRN:" or "LPT1:".
@@ -65,30 +63,6 @@ bool write_to_printer(const uint8_t* bytes, size_t count) {
     return true;
 }
 
-// The bytes at the file's position, or none of them: a write that fails part of the way puts
-// back what it covered and cuts the file to its size before.
-bool write_to_file(int fd, const uint8_t* bytes, size_t count) {
-    static uint8_t covered[text_bytes_max];
-    const off_t at = ::lseek(fd, 0, SEEK_CUR);
-    struct stat info {};
-    const bool regular = at >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    const off_t size_before = regular ? info.st_size : 0;
-    size_t covered_count = 0;
-    if (regular && at < size_before) {
-        const size_t wanted = std::min(count, size_t(size_before - at));
-        const ssize_t got = ::pread(fd, covered, wanted, at);
-        covered_count = got > 0 ? size_t(got) : 0;
-    }
-    if (machine::write_fully(fd, bytes, count)) return true;
-    if (regular) {
-        // When putting the old bytes back fails as well, nothing more can be done.
-        if (covered_count > 0 && ::lseek(fd, at, SEEK_SET) == at)
-            machine::write_fully(fd, covered, covered_count);
-        static_cast<void>(::ftruncate(fd, size_before) == 0);
-    }
-    return false;
-}
-
 }  // namespace
 
 void open_data_file() {
@@ -126,7 +100,10 @@ bool write_data_file(StringRef text) {
         case DataFileKind::file:
             break;
     }
-    return write_to_file(data_file.file_handle, bytes, count);
+    // At the position sought, or none of the bytes: a write that fails part of the way leaves
+    // the file as it was.
+    const int fd = data_file.file_handle;
+    return machine::write_whole_at(fd, ::lseek(fd, 0, SEEK_CUR), bytes, count);
 }
 
 uint16_t read_data_file(uint16_t into, uint16_t count) {
