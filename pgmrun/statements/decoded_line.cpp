@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "machine/bios/bios_data.h"
 #include "machine/hardware/memory.h"
@@ -30,11 +29,13 @@ enum class SlotState : uint8_t { empty, seen, decoded, not_decoded };
 constexpr uint8_t changes_most = 8;
 constexpr uint8_t label_chars = 8;
 
+// The decoded line is made when the slot first decodes one and kept for the whole run (the
+// slots hold plain pointers, so that the table costs nothing at the start or the end of a run).
 struct LineSlot {
     uint32_t key = 0;  // the line's segment and offset
     SlotState state = SlotState::empty;
     uint8_t changes = 0;
-    std::unique_ptr<DecodedLine> line;
+    DecodedLine* line = nullptr;
 };
 
 // Runs of code other than the decoded forms so far.
@@ -294,7 +295,7 @@ bool decode_fetched_line(Statement& statement) {
         return false;
     }
     if (slot.state != SlotState::seen) return false;
-    if (slot.line == nullptr) slot.line = std::make_unique<DecodedLine>();
+    if (slot.line == nullptr) slot.line = new DecodedLine;
     if (!decode(*slot.line)) {
         slot.state = SlotState::not_decoded;
         return false;
