@@ -32,7 +32,7 @@ constexpr uint8_t label_chars = 8;
 // The decoded line is made when the slot first decodes one and kept for the whole run (the
 // slots hold plain pointers, so that the table costs nothing at the start or the end of a run).
 struct LineSlot {
-    uint32_t key = 0;  // the line's segment and offset
+    uint64_t key = 0;  // the start-up, the line's segment and offset
     SlotState state = SlotState::empty;
     uint8_t changes = 0;
     DecodedLine* line = nullptr;
@@ -51,8 +51,12 @@ bool out_of_reach(uint32_t linear, uint32_t count) {
            apart(machine::linear(machine::bios_data::segment, 0), 0x10000);
 }
 
-uint32_t key_of(uint16_t segment, uint16_t offset) {
-    return uint32_t{segment} << 16 | offset;
+// Start-ups so far: a slot of an earlier one is empty (a test or a harness starts again and
+// again in one process).
+uint32_t start_ups = 0;
+
+uint64_t key_of(uint16_t segment, uint16_t offset) {
+    return uint64_t{start_ups} << 32 | uint32_t{segment} << 16 | offset;
 }
 
 // Indexed by the line's offset (and its program's segment), the size a power of two.
@@ -253,6 +257,7 @@ void note_text_may_change() {
 }
 
 void init_decoded_lines() {
+    ++start_ups;
     const char* value = std::getenv("PGMRUN_DECODE");
     decoded_lines_on = trace_file == nullptr && (value == nullptr || std::strcmp(value, "0") != 0);
 }
@@ -287,7 +292,7 @@ bool run_decoded_line(Statement& statement, bool& read_the_text) {
 bool decode_fetched_line(Statement& statement) {
     const ProgramStore& p = program;
     LineSlot& slot = slot_of(p.program_segment, p.line_offset);
-    const uint32_t key = key_of(p.program_segment, p.line_offset);
+    const uint64_t key = key_of(p.program_segment, p.line_offset);
     if (slot.key != key || slot.state == SlotState::empty) {
         slot.key = key;
         slot.state = SlotState::seen;

@@ -71,8 +71,9 @@ struct DecodedLine {
     DecodedCode code;
 };
 
-// The switch: PGMRUN_DECODE=0 in the environment runs every line from its text. Lines are not
-// decoded while a trace is written either, so that the trace sees every line as read.
+// Start-up: the lines decoded before are forgotten. The switch: PGMRUN_DECODE=0 in the
+// environment runs every line from its text. Lines are not decoded while a trace is written
+// either, so that the trace sees every line as read.
 void init_decoded_lines();
 extern bool decoded_lines_on;
 

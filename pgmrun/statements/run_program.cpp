@@ -38,49 +38,51 @@ void run_line(Statement& statement) {
 
 }  // namespace
 
+void run_next_line(Statement& statement) {
+    conditions.error_line = -1;
+    conditions.borrowed_line_flag = false;
+    if (decoded_lines_on) {
+        bool read_the_text = false;
+        if (run_decoded_line(statement, read_the_text)) {
+            if (read_the_text) {
+                note_text_may_change();
+                ensure_line_text();
+                run_line(statement);
+            }
+            return;
+        }
+    }
+    fetch_line();
+    if (program.end_of_program) {
+        note_text_may_change();
+        if (jumps.search_mode == 0) {
+            set_near_byte(layout::line_buffer, 0);
+            end_statement(with_operand(statement, layout::line_buffer));
+        } else if (jumps.use_pending) {
+            load_used_program(statement);
+        } else {
+            label_not_found();
+        }
+        return;
+    }
+    if (trace_file == nullptr) {
+        if (!decoded_lines_on || !decode_fetched_line(statement)) {
+            note_text_may_change();
+            run_line(statement);
+        }
+    } else {
+        trace_line_read();
+        run_line(statement);
+        trace_line_done();
+    }
+}
+
 void run_program() {
-    init_decoded_lines();
     // The record of the statement last read: a continuation line and the U: fallback at the end
     // of the text go on with it.
     Statement statement;
-    for (;;) {
-        conditions.error_line = -1;
-        conditions.borrowed_line_flag = false;
-        if (decoded_lines_on) {
-            bool read_the_text = false;
-            if (run_decoded_line(statement, read_the_text)) {
-                if (read_the_text) {
-                    note_text_may_change();
-                    ensure_line_text();
-                    run_line(statement);
-                }
-                continue;
-            }
-        }
-        fetch_line();
-        if (program.end_of_program) {
-            note_text_may_change();
-            if (jumps.search_mode == 0) {
-                set_near_byte(layout::line_buffer, 0);
-                end_statement(with_operand(statement, layout::line_buffer));
-            } else if (jumps.use_pending) {
-                load_used_program(statement);
-            } else {
-                label_not_found();
-            }
-            continue;
-        }
-        if (trace_file == nullptr) {
-            if (!decoded_lines_on || !decode_fetched_line(statement)) {
-                note_text_may_change();
-                run_line(statement);
-            }
-        } else {
-            trace_line_read();
-            run_line(statement);
-            trace_line_done();
-        }
-    }
+    for (;;)
+        run_next_line(statement);
 }
 
 }  // namespace pgmrun

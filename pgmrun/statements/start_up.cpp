@@ -34,6 +34,7 @@
 #include "pgmrun/screen/pictures.h"
 #include "pgmrun/screen/screen.h"
 #include "pgmrun/screen/sprites.h"
+#include "pgmrun/statements/decoded_line.h"
 #include "pgmrun/statements/file_statement.h"
 #include "pgmrun/statements/font_variable.h"
 #include "pgmrun/statements/handlers.h"
@@ -245,6 +246,7 @@ void start_up() {
     init_screen();
     font_data_held = font_variable_unchanged;
     set_error_prompt(show_error_prompt_as_written);
+    init_decoded_lines();
     pen = PenState{};
     sprites = SpriteSelection{};
     reset_screen_snapshot();
