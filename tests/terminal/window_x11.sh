@@ -14,24 +14,40 @@ start_xvfb
 # xdotool types a character that no key gives by binding it to a spare key for the moment and
 # giving the key back at once; a program that reads the keyboard's map only after that loses the
 # character. Bound to a spare key beforehand, é is typed with that key.
-xmodmap -e "keycode $(xmodmap -pke | awk 'NF == 3 { print $2; exit }') = eacute"
+xmodmap -e "keycode $(xmodmap -pke | awk 'NF == 3 && $2 > 8 { print $2; exit }') = eacute"
+
+# The rows of the demo's key log in window $1 (right of the cursor's column), as a checksum.
+key_log() {
+    import -window "$1" "$work/shot.png" 2>/dev/null &&
+        stream -map rgb -storage-type char -extract 600x110+60+380 "$work/shot.png" - | cksum
+}
 
 # Types the xdotool commands given into a fresh demo window, then Esc; prints the key words the
-# demo showed.
+# demo showed after the first, a Tab of its own.
 typed() {
     rm -f "$work/screen"
     "$demo" --window --no-sound --screen "$work/screen" </dev/null >/dev/null 2>"$work/stderr" &
     local pid=$!
-    local window
+    local window log
     window=$(timeout 10 xdotool search --sync --name host_demo | head -1)
     xdotool windowfocus --sync "$window"
-    sleep 0.2
+    # SDL reads which keys are down when it takes the focus, which may be after xdotool has
+    # pressed Shift for a later key; a first key that shows in the log tells that it took it.
+    for _ in $(seq 100); do
+        log=$(key_log "$window") && [ "$(identify -format %k "$work/shot.png")" -gt 1 ] && break
+        sleep 0.1
+    done
+    xdotool key Tab
+    for _ in $(seq 100); do
+        [ "$(key_log "$window")" != "$log" ] && break
+        sleep 0.1
+    done
     for command in "$@"; do
         eval "xdotool $command"
     done
     xdotool key --delay 100 Escape
     wait $pid
-    grep -o 'Key [0-9]*: [0-9A-F]*' "$work/screen" | sed 's/.*: //' | tr '\n' ' '
+    grep -o 'Key [0-9]*: [0-9A-F]*' "$work/screen" | grep -v '^Key 1:' | sed 's/.*: //' | tr '\n' ' '
 }
 
 check() {

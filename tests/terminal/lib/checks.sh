@@ -132,11 +132,12 @@ expect_restored() {
     expect_screen_back "$2"
 }
 
-# Starts a virtual X display (Xvfb, 1024 x 768) for the rest of the check and exports DISPLAY.
+# Starts a virtual X display (Xvfb, 1024 x 768) for the rest of the check and exports DISPLAY. It
+# keeps its keyboard map when the last client leaves, as a desktop's display does.
 start_xvfb() {
     require_tools Xvfb
     exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
     exec 3>&-
     trap 'kill $xvfb_pid 2>/dev/null; end_checks' EXIT
