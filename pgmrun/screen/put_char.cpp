@@ -11,24 +11,20 @@ namespace pgmrun {
 
 namespace {
 
-constexpr int16_t first_graphics_mode = 4;
 constexpr int16_t mode_256_colours = 19;
 
-bool text_mode() {
-    return screen.video_mode < first_graphics_mode;
-}
 bool page_shown() {
     return screen.visual_page == screen.active_page;
 }
 
 uint8_t glyph_colour() {
-    if (text_mode() || screen.video_mode == mode_256_colours) return uint8_t(screen.text_attr);
+    if (!graphics_mode() || screen.video_mode == mode_256_colours) return uint8_t(screen.text_attr);
     return uint8_t((screen.text_attr & 0x0F) | screen.xor_mode);
 }
 
 // Scrolled and cleared areas take the text colour in text modes and colour 0 in graphics.
 uint8_t fill_attribute() {
-    return text_mode() ? uint8_t(screen.text_attr) : 0;
+    return !graphics_mode() ? uint8_t(screen.text_attr) : 0;
 }
 
 void echo_to_printer(uint8_t ch) {

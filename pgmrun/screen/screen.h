@@ -30,6 +30,11 @@ struct ScreenState {
 
 extern ScreenState screen;
 
+// Modes 4 and up draw dots, and text in them is drawn from character patterns.
+inline bool graphics_mode() {
+    return screen.video_mode >= 4;
+}
+
 void init_screen();  // start-up defaults, BIOS mode 0
 // The window with the cursor in it, in the form the saved window keeps them.
 ScreenState::Window current_window();

@@ -29,8 +29,4 @@ const ScreenCommand* find_screen_command(uint8_t letter) {
     return nullptr;
 }
 
-bool graphics_mode() {
-    return screen.video_mode >= 4;
-}
-
 }  // namespace pgmrun

@@ -50,6 +50,4 @@ void set_window(const ScreenCommandArguments& a);
 void move_cursor_keys(const ScreenCommandArguments& a);
 void border_command(const ScreenCommandArguments& a);
 
-bool graphics_mode();  // modes 4 and up, as the output engine treats them
-
 }  // namespace pgmrun

@@ -19,7 +19,6 @@ namespace {
 
 constexpr uint8_t first_definable = 128;
 constexpr int marks_per_character = 64;
-constexpr int16_t first_graphics_mode = 4;
 constexpr int16_t underscore_cursor = 95;
 
 // code {'/' | '.' | ' '} - 64 marks, row by row from the top, each row from its left; a line
@@ -110,7 +109,7 @@ void read_font_colours() {
 // [variable [colours]] - on from the variable's font data; without a variable, off.
 void switch_font(bool was_active) {
     switch_font_off();
-    if (screen.video_mode < first_graphics_mode) return;
+    if (!graphics_mode()) return;
     // Off again, a cursor kept in pixels for the font would be read as cells.
     auto back_to_cells = [was_active] {
         if (was_active) cursor_to_cells();

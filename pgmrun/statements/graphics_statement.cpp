@@ -15,8 +15,6 @@ namespace pgmrun {
 
 namespace {
 
-constexpr int16_t first_graphics_mode = 4;
-
 bool is_digit(uint8_t c) {
     return c >= '0' && c <= '9';
 }
@@ -71,7 +69,7 @@ void graphics_statement(const Statement& statement) {
         return;
     }
     check_sprite_variable();
-    if (screen.video_mode < first_graphics_mode) {
+    if (!graphics_mode()) {
         report_error(message::mode);
         return;
     }
