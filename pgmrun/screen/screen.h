@@ -30,6 +30,10 @@ struct ScreenState {
 
 extern ScreenState screen;
 
+// The cursor type a mode and a font switched off start with: an underline, which the graphics
+// modes draw as the character '_'.
+constexpr int16_t underscore_cursor = 95;
+
 // Modes 4 and up draw dots, and text in them is drawn from character patterns.
 inline bool graphics_mode() {
     return screen.video_mode >= 4;

@@ -13,7 +13,6 @@ namespace pgmrun {
 
 namespace {
 
-constexpr int16_t underscore_cursor = 95;
 constexpr uint8_t monochrome_equipment_bit = 0x10;
 
 struct ModeSize {

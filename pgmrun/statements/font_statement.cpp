@@ -19,7 +19,6 @@ namespace {
 
 constexpr uint8_t first_definable = 128;
 constexpr int marks_per_character = 64;
-constexpr int16_t underscore_cursor = 95;
 
 // code {'/' | '.' | ' '} - 64 marks, row by row from the top, each row from its left; a line
 // that ends early goes on with the next program lines, which the definition takes for itself.
