@@ -13,6 +13,10 @@ namespace pgmrun {
 // What a read gives for the bytes past the end of the data file or the memory file.
 constexpr uint8_t past_end_byte = 0xFF;
 
+// The header of the name a file was loaded under, in front of the file's bytes (see
+// load_file_variable.cpp for the layout of a loaded variable).
+constexpr uint16_t loaded_name_bytes = 16;
+
 // The one data file of F: with x. The DOS device names PRN and LPT1 stand for the printer port
 // and NUL for a device that takes everything and gives nothing; any other name is a host file,
 // written through without a buffer, so that a byte is in the file when its statement ends.

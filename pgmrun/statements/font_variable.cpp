@@ -6,14 +6,13 @@
 
 #include "machine/dos/arena.h"
 #include "pgmrun/pc/data_segment.h"
+#include "pgmrun/statements/file_statement.h"
 #include "pgmrun/values/value_model.h"
 #include "pgmrun/values/values.h"
 
 namespace pgmrun {
 
 namespace {
-
-constexpr uint16_t far_block_header_bytes = 16;
 
 // The record and the storage it had when the font was taken from it.
 VariableStorage chosen;
@@ -31,10 +30,8 @@ FontVariable read_font_variable(FontData& data) {
     } else if (variable.type == var_type::far_block) {
         // The file's bytes, as far as its DOS block holds them.
         const uint32_t block_bytes = uint32_t{machine::block_size(variable.data)} * 16;
-        const uint32_t room =
-            block_bytes > far_block_header_bytes ? block_bytes - far_block_header_bytes : 0;
-        data = FontData{variable.data, far_block_header_bytes,
-                        std::min<uint32_t>(variable.size, room)};
+        const uint32_t room = block_bytes > loaded_name_bytes ? block_bytes - loaded_name_bytes : 0;
+        data = FontData{variable.data, loaded_name_bytes, std::min<uint32_t>(variable.size, room)};
     } else {
         return FontVariable::no_data;
     }

@@ -31,7 +31,6 @@ namespace pgmrun {
 
 namespace {
 
-constexpr uint16_t header_bytes = 16;
 constexpr uint16_t extra_bytes = 32;  // the header and the alignment of the data behind it
 constexpr int32_t file_bytes_max = 32767;
 constexpr uint16_t sprite_set_bytes = 2218;
@@ -61,16 +60,16 @@ std::string name_of(StringRef s) {
 // names are resolved, and the data does not start with a NUL. A name too long for the header
 // cannot be told from another one that starts alike: its file is read again.
 bool loaded_under(uint16_t record, const std::string& name) {
-    char header[header_bytes + 1] = {};
+    char header[loaded_name_bytes + 1] = {};
     uint8_t first_byte = 0;
-    size_t header_holds = header_bytes;
+    size_t header_holds = loaded_name_bytes;
     if (record_type(record) == var_type::string) {
-        std::memcpy(header, near_ptr(record_value(record)), header_bytes - 1);
+        std::memcpy(header, near_ptr(record_value(record)), loaded_name_bytes - 1);
         first_byte = near_byte(record_data(record));
-        header_holds = header_bytes - 1;
+        header_holds = loaded_name_bytes - 1;
     } else if (record_type(record) == var_type::far_block) {
-        machine::copy_from_far(header, record_data(record), 0, header_bytes);
-        first_byte = machine::read_byte(record_data(record), header_bytes);
+        machine::copy_from_far(header, record_data(record), 0, loaded_name_bytes);
+        first_byte = machine::read_byte(record_data(record), loaded_name_bytes);
     } else {
         return false;
     }
@@ -87,7 +86,7 @@ Loaded allocate(bool far, uint16_t area) {
     const uint16_t block = heap_alloc(uint16_t(area + extra_bytes));
     if (block == 0) return {};
     std::memset(near_ptr(block), 0, size_t(area) + extra_bytes);
-    return {block, uint16_t((block + header_bytes + paragraph - 1) & ~(paragraph - 1))};
+    return {block, uint16_t((block + loaded_name_bytes + paragraph - 1) & ~(paragraph - 1))};
 }
 
 // Up to `count` bytes of the file from its start, behind the header.
@@ -101,7 +100,7 @@ void read_into(int fd, bool far, const Loaded& at, int32_t count) {
     for (uint32_t done = 0; done < uint32_t(count);) {
         const size_t got = read_up_to(fd, piece, std::min(read_piece, size_t(count) - done));
         if (got == 0) return;
-        machine::copy_to_far(at.data, uint16_t(header_bytes + done), piece, uint32_t(got));
+        machine::copy_to_far(at.data, uint16_t(loaded_name_bytes + done), piece, uint32_t(got));
         done += uint32_t(got);
     }
 }
@@ -109,10 +108,10 @@ void read_into(int fd, bool far, const Loaded& at, int32_t count) {
 void write_header(bool far, const Loaded& at, const std::string& name) {
     if (far) {
         machine::copy_to_far(at.data, 0, name.data(),
-                             uint32_t(std::min<size_t>(name.size(), header_bytes)));
+                             uint32_t(std::min<size_t>(name.size(), loaded_name_bytes)));
     } else {
         std::memcpy(near_ptr(at.value), name.data(),
-                    std::min<size_t>(name.size(), header_bytes - 1));
+                    std::min<size_t>(name.size(), loaded_name_bytes - 1));
     }
 }
 
@@ -148,7 +147,7 @@ void load_file_variable(const Statement& statement) {
     const StringRef requested = pop_string();
     const std::string name = name_of(requested);
     if (record_type(record) == var_type::string &&
-        record_data(record) - record_value(record) < header_bytes) {
+        record_data(record) - record_value(record) < loaded_name_bytes) {
         report_error(message::conflict);
         return;
     }

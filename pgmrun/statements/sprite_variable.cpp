@@ -4,13 +4,12 @@
 
 #include "pgmrun/pc/data_segment.h"
 #include "pgmrun/screen/sprites.h"
+#include "pgmrun/statements/file_statement.h"
 #include "pgmrun/values/value_model.h"
 
 namespace pgmrun {
 
 namespace {
-
-constexpr uint16_t far_block_header_bytes = 16;
 
 // The record and the storage it had when its set was chosen.
 VariableStorage chosen;
@@ -27,7 +26,7 @@ bool choose_sprite_variable() {
     if (variable.type == var_type::string) {
         choose_sprite_data(data_segment.segment, variable.data);
     } else if (variable.type == var_type::far_block) {
-        choose_sprite_data(variable.data, far_block_header_bytes);
+        choose_sprite_data(variable.data, loaded_name_bytes);
     } else {
         return false;
     }
