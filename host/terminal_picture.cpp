@@ -17,6 +17,7 @@
 #include "host/terminal.h"
 #include "host/terminal_images.h"
 #include "machine/hardware/video_output.h"
+#include "machine/hardware/write_fully.h"
 
 namespace host::terminal {
 
@@ -81,13 +82,9 @@ struct PictureState {
 
 PictureState pictures;
 
+// A terminal that takes no more bytes loses the rest of the picture, and nothing else.
 void write_all(std::string_view text) {
-    while (!text.empty()) {
-        ssize_t written = write(pictures.output_fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        text.remove_prefix(size_t(written));
-    }
+    machine::write_fully(pictures.output_fd, text.data(), text.size());
 }
 
 // The numbers of a CSI answer between its introducer and its final byte.
