@@ -231,16 +231,21 @@ std::vector<std::string> parse_host_options(int argc, char** argv, const Program
             arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
         bool inline_value = equals != std::string::npos;
         std::string value = inline_value ? arg.substr(equals + 1) : std::string();
+        // An option's value: after its '=' or, without one, the next argument.
+        auto take_value = [&](const char* value_name) {
+            if (value_name == nullptr) {
+                if (inline_value) option_error(info, "option --" + name + " takes no value");
+                return false;
+            }
+            if (!inline_value) {
+                if (i + 1 >= argc) option_error(info, "option --" + name + " needs " + value_name);
+                value = argv[++i];
+            }
+            return true;
+        };
 
         if (const ProgramFlag* flag = find_flag(info, name)) {
-            if (flag->value == nullptr && inline_value)
-                option_error(info, "option --" + name + " takes no value");
-            if (flag->value != nullptr) {
-                if (!inline_value) {
-                    if (i + 1 >= argc)
-                        option_error(info, "option --" + name + " needs " + flag->value);
-                    value = argv[++i];
-                }
+            if (take_value(flag->value)) {
                 if (value.empty())
                     option_error(info, "bad value '' for --" + name + " (" + flag->value + ")");
                 options.flag_values.emplace_back(flag->name, value);
@@ -250,8 +255,7 @@ std::vector<std::string> parse_host_options(int argc, char** argv, const Program
         }
         const HostOption* option = find_host_option(name);
         if (option == nullptr) option_error(info, "unknown option --" + name);
-        if (option->value == nullptr) {
-            if (inline_value) option_error(info, "option --" + name + " takes no value");
+        if (!take_value(option->value)) {
             if (name == "help") {
                 print_help(info);
                 std::exit(0);
@@ -262,10 +266,6 @@ std::vector<std::string> parse_host_options(int argc, char** argv, const Program
             }
             option->set(options, value);
             continue;
-        }
-        if (!inline_value) {
-            if (i + 1 >= argc) option_error(info, "option --" + name + " needs " + option->value);
-            value = argv[++i];
         }
         if (!option->set(options, value)) {
             option_error(info,
