@@ -2,18 +2,9 @@
 #include "machine/bios/time_of_day.h"
 #include "machine/bios/video.h"
 #include "machine/hardware/ports.h"
+#include "machine/hardware/speaker.h"
 
 namespace machine {
-
-namespace {
-
-constexpr uint16_t timer_control_port = 0x43;
-constexpr uint16_t timer_2_data_port = 0x42;
-constexpr uint16_t speaker_port = 0x61;
-constexpr uint8_t timer_2_square_wave = 0xB6;  // channel 2, low then high byte, mode 3, binary
-constexpr uint8_t speaker_on_bits = 0x03;      // gate timer 2, drive the speaker
-
-}  // namespace
 
 void bios_beep() {
     constexpr uint16_t beep_divisor = 1331;  // 896 Hz

@@ -10,6 +10,14 @@
 namespace machine {
 
 constexpr uint32_t timer_clock_hz = 1193182;
+
+// What a program writes to sound the speaker: a square wave's divisor into timer channel 2, then
+// the gate and data bits of port 61h.
+constexpr uint16_t timer_2_data_port = 0x42;
+constexpr uint16_t timer_control_port = 0x43;
+constexpr uint16_t speaker_port = 0x61;
+constexpr uint8_t timer_2_square_wave = 0xB6;  // channel 2, low then high byte, mode 3, binary
+constexpr uint8_t speaker_on_bits = 0x03;      // gate timer 2, drive the speaker
 constexpr uint32_t speaker_sample_rate_hz = 44100;
 
 // Counter 2 of the 8253/8254 programmable interval timer.

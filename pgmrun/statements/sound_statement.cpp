@@ -3,6 +3,7 @@
 
 #include "machine/bios/time_of_day.h"
 #include "machine/hardware/ports.h"
+#include "machine/hardware/speaker.h"
 #include "pgmrun/line/statement.h"
 #include "pgmrun/pc/speed.h"
 #include "pgmrun/statements/handlers.h"
@@ -13,12 +14,6 @@ namespace pgmrun {
 
 namespace {
 
-constexpr uint16_t timer_control_port = 0x43;
-constexpr uint16_t timer_2_data_port = 0x42;
-constexpr uint16_t speaker_port = 0x61;
-constexpr uint8_t timer_2_square_wave = 0xB6;  // channel 2, low then high byte, mode 3, binary
-constexpr uint8_t speaker_on_bits = 0x03;      // gate timer 2, drive the speaker
-
 struct SoundState {
     uint8_t saved_speaker = 0;
     uint8_t duration = 2;  // units; carries over from note to note
@@ -26,14 +21,15 @@ struct SoundState {
 };
 
 void play_note(SoundState& sound, uint16_t divisor) {
-    machine::port_out(timer_control_port, timer_2_square_wave);
-    machine::port_out(timer_2_data_port, uint8_t(divisor));
-    machine::port_out(timer_2_data_port, uint8_t(divisor >> 8));
-    if (divisor != 0) machine::port_out(speaker_port, sound.saved_speaker | speaker_on_bits);
+    machine::port_out(machine::timer_control_port, machine::timer_2_square_wave);
+    machine::port_out(machine::timer_2_data_port, uint8_t(divisor));
+    machine::port_out(machine::timer_2_data_port, uint8_t(divisor >> 8));
+    if (divisor != 0)
+        machine::port_out(machine::speaker_port, sound.saved_speaker | machine::speaker_on_bits);
     // Note ends are kept unrounded so that a tune's length does not drift note by note.
     sound.end_ms += sound.duration * sound_unit_ms();
     machine::wait_until_ms(uint64_t(std::llround(sound.end_ms)), false);
-    machine::port_out(speaker_port, sound.saved_speaker);
+    machine::port_out(machine::speaker_port, sound.saved_speaker);
 }
 
 }  // namespace
@@ -42,7 +38,7 @@ void play_note(SoundState& sound, uint16_t divisor) {
 void sound_statement(const Statement& statement) {
     scan = statement.operand;
     SoundState sound;
-    sound.saved_speaker = machine::port_in(speaker_port);
+    sound.saved_speaker = machine::port_in(machine::speaker_port);
     sound.end_ms = double(machine::clock_now_ms());
     uint16_t repeat_at = scan;
     int16_t repeat_count = 0;
@@ -71,7 +67,7 @@ void sound_statement(const Statement& statement) {
         }
         if (scan_char() == ';') ++scan;
     }
-    machine::port_out(speaker_port, sound.saved_speaker);
+    machine::port_out(machine::speaker_port, sound.saved_speaker);
 }
 
 }  // namespace pgmrun
