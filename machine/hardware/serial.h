@@ -7,6 +7,9 @@
 
 namespace machine {
 
+constexpr uint16_t com1_receive_port = 0x3F8;
+constexpr uint16_t com1_line_status_port = 0x3FD;
+
 namespace line_status {
 constexpr uint8_t data_ready = 0x01;         // bit 0: a received byte waits in the buffer
 constexpr uint8_t holding_empty = 0x20;      // bit 5: transmitter holding register empty

@@ -8,6 +8,7 @@
 #include "machine/hardware/clock.h"
 #include "machine/hardware/memory.h"
 #include "machine/hardware/ports.h"
+#include "machine/hardware/serial.h"
 #include "pgmrun/line/errors.h"
 #include "pgmrun/pc/data_segment.h"
 #include "pgmrun/values/builtins.h"
@@ -18,11 +19,6 @@ namespace pgmrun {
 namespace {
 
 constexpr uint8_t ctrl_c = 3;
-
-// COM1: line status (bit 0 data ready) and receive buffer.
-constexpr uint16_t serial_line_status_port = 0x3FD;
-constexpr uint16_t serial_receive_port = 0x3F8;
-constexpr uint8_t data_ready = 0x01;
 
 constexpr double ticks_per_second = 18.2;
 constexpr double ticks_per_ten_seconds = 182;
@@ -73,8 +69,8 @@ bool builtin_inp() {
 bool builtin_aux() {
     drop_argument();
     uint8_t c = 0;
-    if ((machine::port_in(serial_line_status_port) & data_ready) != 0)
-        c = machine::port_in(serial_receive_port);
+    if ((machine::port_in(machine::com1_line_status_port) & machine::line_status::data_ready) != 0)
+        c = machine::port_in(machine::com1_receive_port);
     return push_character(c);
 }
 
