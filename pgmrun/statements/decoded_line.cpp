@@ -186,6 +186,22 @@ bool replay_head_letters(const DecodedLine& line, Statement& statement) {
     return true;
 }
 
+// The slower ways out of a decoded line stand apart, so that the way through it stays short.
+[[gnu::noinline]] void run_handler_on_text(const DecodedLine& line, const Statement& statement) {
+    note_text_may_change();
+    ensure_line_text();
+    scan = statement.operand;
+    line.handler(statement);
+}
+
+// The condition read from the text as the loop reads it, statement and all.
+[[gnu::noinline]] void read_condition_from_text(const DecodedLine& line, Statement& statement) {
+    note_text_may_change();
+    ensure_line_text();
+    scan = line.condition_at;
+    if (read_condition_and_colon(statement) && statement.letter != 'r') run_handler(statement);
+}
+
 void run_form(const DecodedLine& line, Statement& statement) {
     switch (line.form) {
         case DecodedForm::nothing:
@@ -198,10 +214,7 @@ void run_form(const DecodedLine& line, Statement& statement) {
             jump_decoded(line);
             return;
         case DecodedForm::handler:
-            note_text_may_change();
-            ensure_line_text();
-            scan = statement.operand;
-            line.handler(statement);
+            run_handler_on_text(line, statement);
             return;
     }
 }
@@ -225,7 +238,7 @@ bool run_decoded(const DecodedLine& line, Statement& statement) {
     statement.letter = line.letter;
     statement.modifiers = StatementModifiers{};
     statement.condition = StatementCondition{};
-    const bool runs = replay_head_letters(line, statement);
+    const bool runs = line.modifier_letter_count == 0 || replay_head_letters(line, statement);
     keep_head_modifiers(statement);
     if (!runs) return true;
     reset_statement_values();
@@ -233,13 +246,7 @@ bool run_decoded(const DecodedLine& line, Statement& statement) {
         statement.condition.expression = line.condition_at;
         bool holds = false;
         if (!run_decoded_condition(line.code, line.condition, holds)) {
-            // Read from the text as the loop reads it, statement and all.
-            note_text_may_change();
-            ensure_line_text();
-            scan = line.condition_at;
-            if (read_condition_and_colon(statement) && statement.letter != 'r') {
-                run_handler(statement);
-            }
+            read_condition_from_text(line, statement);
             return true;
         }
         conditions.condition_flag = holds;
