@@ -227,9 +227,13 @@ bool run_decoded(const DecodedLine& line, Statement& statement) {
         return false;
     if (line.defines_label && program.line_offset >= jumps.scan_limit) return false;
     if (line.code.reads_line_text) ensure_line_text();
-    copy_short(near_ptr(layout::label_text), line.label_text, line.label_text_bytes);
-    if (line.star_line) jumps.star_line = program.line_offset;
-    if (line.label_name_at != 0) jumps.label_name_pos = line.label_name_at;
+    if (!line.defines_label && !line.star_line) {
+        set_near_byte(layout::label_text, 0);
+    } else {
+        copy_short(near_ptr(layout::label_text), line.label_text, line.label_text_bytes);
+        if (line.star_line) jumps.star_line = program.line_offset;
+        if (line.label_name_at != 0) jumps.label_name_pos = line.label_name_at;
+    }
     if (program.line_offset > jumps.scan_limit)
         jumps.scan_limit = uint16_t(program.line_offset + 1);
     if (line.form == DecodedForm::nothing) return true;
