@@ -1,4 +1,5 @@
-// The command line that pgmfont and pgmsprite share: two files, help and version, usage errors.
+// The command line that the tools share: two files, help and version, usage errors; and the
+// run of the tools that make a file from a source text.
 #include "tools/common/source_tool.h"
 
 #include <cstdio>
@@ -16,9 +17,10 @@ int usage_error(const char* name, const std::string& message) {
 
 }  // namespace
 
-int run_source_tool(int argc, char** argv, const char* name, const char* usage,
-                    MakeFromSource make) {
-    std::string files[2];
+int read_two_files(int argc, char** argv, const char* name, const char* usage,
+                   const char* first_file,
+                   const std::function<bool(const std::string&)>& take_option,
+                   std::string (&files)[2]) {
     int file_count = 0;
     bool options_ended = false;
     for (int i = 1; i < argc; ++i) {
@@ -32,6 +34,8 @@ int run_source_tool(int argc, char** argv, const char* name, const char* usage,
         } else if (option && arg == "--version") {
             std::printf("%s %s\n", name, PROJECT_VERSION_STRING);
             return 0;
+        } else if (option && take_option(arg)) {
+            continue;
         } else if (option) {
             return usage_error(name, "unknown option " + arg);
         } else if (file_count < 2) {
@@ -40,8 +44,17 @@ int run_source_tool(int argc, char** argv, const char* name, const char* usage,
             return usage_error(name, "more than two files");
         }
     }
-    if (file_count == 0) return usage_error(name, "no source file");
+    if (file_count == 0) return usage_error(name, std::string("no ") + first_file + " file");
     if (file_count == 1) return usage_error(name, "no output file");
+    return -1;
+}
+
+int run_source_tool(int argc, char** argv, const char* name, const char* usage,
+                    MakeFromSource make) {
+    std::string files[2];
+    const int status = read_two_files(
+        argc, argv, name, usage, "source", [](const std::string&) { return false; }, files);
+    if (status >= 0) return status;
     std::string source, made, error;
     if (!read_whole_file(files[0], source, error)) {
         std::fprintf(stderr, "%s: %s\n", name, error.c_str());
