@@ -98,7 +98,8 @@ bool read_arguments(ScreenArguments form, ScreenCommandArguments& a) {
 }  // namespace
 
 // { ( '*' n ['('] | letter arguments ) [')'] [';'] }
-void screen_commands(const Statement&) {
+void screen_commands(const Statement& statement) {
+    scan = statement.operand;
     RepeatState repeat;
     skip_spaces();
     while (scan_char() != 0) {
