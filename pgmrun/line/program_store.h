@@ -1,6 +1,7 @@
 // The program store: the text of the running program and the line fetch.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,5 +55,14 @@ void ensure_line_text();
 // directories), for what pgmrun writes about the run; empty for none.
 void name_program(uint16_t segment, const std::string& name);
 const std::string& program_name(uint16_t segment);
+
+// The byte that ends a line as an editor counts the lines of a program text, for the line
+// numbers that pgmrun writes: the line feed, or in a text without one, the carriage return.
+inline uint8_t counted_line_end(const uint8_t* text, size_t size) {
+    for (size_t i = 0; i < size; ++i) {
+        if (text[i] == '\n') return '\n';
+    }
+    return '\r';
+}
 
 }  // namespace pgmrun

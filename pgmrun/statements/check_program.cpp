@@ -311,8 +311,7 @@ void check_label_uses(CheckState& state) {
 std::vector<ProgramFault> check_program_text(const std::vector<uint8_t>& bytes) {
     CheckState state;
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    // An editor counts line feeds, or carriage returns in a file that has no line feed.
-    const char line_end = text.find('\n') != std::string_view::npos ? '\n' : '\r';
+    const char line_end = char(counted_line_end(bytes.data(), bytes.size()));
     uint32_t line_number = 1;
     for (size_t at = 0; at < text.size();) {
         if (uint8_t(text[at]) < 0x20) {

@@ -48,8 +48,8 @@ Specials current_specials() {
     return s;
 }
 
-// Where the lines of the program in a segment end, as an editor counts them: at line feeds, or
-// at carriage returns in a text without a line feed. Made again when another program is there.
+// Where the lines of the program in a segment end, as an editor counts them. Made again when
+// another program is there.
 struct LineEnds {
     uint16_t segment = 0;
     uint16_t length = 0;
@@ -77,8 +77,7 @@ uint32_t line_number(uint16_t segment, uint16_t offset) {
         ends = LineEnds{segment, program.program_length, name, {}};
         std::vector<uint8_t> text(program.program_length);
         machine::copy_from_far(text.data(), segment, 0, uint32_t(text.size()));
-        const uint8_t line_end =
-            std::find(text.begin(), text.end(), '\n') != text.end() ? '\n' : '\r';
+        const uint8_t line_end = counted_line_end(text.data(), text.size());
         for (size_t i = 0; i < text.size(); ++i) {
             if (text[i] == line_end) ends.offsets.push_back(uint16_t(i));
         }
