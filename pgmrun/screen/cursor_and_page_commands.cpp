@@ -40,7 +40,7 @@ void line_step_command(const ScreenCommandArguments& a) {
 
 // o n
 void xor_command(const ScreenCommandArguments& a) {
-    screen.xor_mode = a.n[0] != 0 ? 0x80 : 0;
+    screen.xor_mode = a.n[0] != 0 ? xor_on : 0;
 }
 
 // d n

@@ -16,8 +16,6 @@ namespace {
 using A = GraphicsArguments;
 using Operands = GraphicsOperands;
 
-constexpr int16_t xor_on = 0x80;
-
 void arc(const Operands& o) {
     draw_arc(o.first, o.second);
 }

@@ -19,7 +19,7 @@ struct ScreenState {
     int16_t line_step = 1;
     int16_t active_page = 0;
     int16_t visual_page = 0;
-    int16_t xor_mode = 0;
+    int16_t xor_mode = 0;  // 0, or xor_on while output is combined with the dots
     int16_t cursor_type = 1;
     int16_t cursor_end_line = 7;
     int16_t pixel_width = 0, pixel_height = 0;
@@ -29,6 +29,9 @@ struct ScreenState {
 };
 
 extern ScreenState screen;
+
+// The BIOS's exclusive-or bit, which output adds to the colours it draws with.
+constexpr int16_t xor_on = 0x80;
 
 // The cursor type a mode and a font switched off start with: an underline, which the graphics
 // modes draw as the character '_'.

@@ -39,7 +39,7 @@ void show_cursor() {
     }
     if (text_mode(screen.video_mode) || screen.cursor_type == 0) return;
     machine::write_char_attr(uint8_t(screen.active_page), uint8_t(screen.cursor_type),
-                             uint8_t((screen.text_attr & 0x0F) | 0x80), 1);
+                             uint8_t((screen.text_attr & 0x0F) | xor_on), 1);
 }
 
 }  // namespace pgmrun
