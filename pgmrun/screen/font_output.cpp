@@ -1,6 +1,5 @@
 // Characters in a proportional font: each glyph at the pixel cursor, which moves on by the
 // glyph's own width; the answer cursor and the erasing of answer input draw glyphs too.
-#include "machine/bios/video.h"
 #include "machine/hardware/memory.h"
 #include "pgmrun/screen/font.h"
 #include "pgmrun/screen/screen.h"
@@ -22,11 +21,6 @@ uint8_t glyph_advance(const Glyph& glyph) {
     return machine::read_byte(glyph.segment, glyph.offset);
 }
 
-void scroll_up(uint8_t lines) {
-    machine::scroll_window_up(lines, 0, uint8_t(screen.win_top), uint8_t(screen.win_left),
-                              uint8_t(screen.win_bottom), uint8_t(screen.win_right));
-}
-
 void home() {
     screen.cursor_col = window_left_pixel();
     screen.cursor_row = int16_t(cell_height() * screen.win_top);
@@ -40,7 +34,7 @@ void new_line() {
     screen.cursor_col = window_left_pixel();
     int row = screen.cursor_row + font.line_height;
     while (row > lowest_row) {
-        if (!screen.scroll_held) scroll_up(screen.win_top == screen.win_bottom ? 0 : 1);
+        if (!screen.scroll_held) scroll_window(screen.win_top == screen.win_bottom ? 0 : 1);
         row -= h;
     }
     screen.cursor_row = int16_t(row);
@@ -52,7 +46,7 @@ void font_put_char(uint8_t ch) {
     ch = uint8_t(ch & font.char_mask);
     switch (ch) {
         case 12:
-            scroll_up(0);
+            scroll_window(0);
             home();
             return;
         case 13:

@@ -33,12 +33,6 @@ void echo_to_printer(uint8_t ch) {
     if (ch == 13) machine::printer_write(10);
 }
 
-void scroll_up(uint8_t lines) {
-    machine::scroll_window_up(lines, fill_attribute(), uint8_t(screen.win_top),
-                              uint8_t(screen.win_left), uint8_t(screen.win_bottom),
-                              uint8_t(screen.win_right));
-}
-
 void scroll_down(uint8_t lines) {
     machine::scroll_window_down(lines, fill_attribute(), uint8_t(screen.win_top),
                                 uint8_t(screen.win_left), uint8_t(screen.win_bottom),
@@ -58,7 +52,7 @@ void home() {
 // The BIOS cannot scroll a page that is not shown, so a hidden page is cleared with blanks.
 void clear_window() {
     if (page_shown()) {
-        scroll_up(0);
+        scroll_window(0);
         return;
     }
     put_char(14);
@@ -68,6 +62,12 @@ void clear_window() {
 }
 
 }  // namespace
+
+void scroll_window(uint8_t lines) {
+    machine::scroll_window_up(lines, fill_attribute(), uint8_t(screen.win_top),
+                              uint8_t(screen.win_left), uint8_t(screen.win_bottom),
+                              uint8_t(screen.win_right));
+}
 
 void put_char(uint8_t ch) {
     if (options.printer_echo) echo_to_printer(ch);
@@ -118,7 +118,7 @@ void put_char(uint8_t ch) {
     while (screen.cursor_row > screen.win_bottom) {
         // With h the bottom line is overwritten instead.
         if (!screen.scroll_held && page_shown()) {
-            scroll_up(screen.win_top == screen.win_bottom ? 0 : 1);
+            scroll_window(screen.win_top == screen.win_bottom ? 0 : 1);
         }
         --screen.cursor_row;
     }

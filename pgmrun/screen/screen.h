@@ -47,6 +47,8 @@ void init_screen();  // start-up defaults, BIOS mode 0
 ScreenState::Window current_window();
 void make_current(const ScreenState::Window& window);
 void put_char(uint8_t ch);
+// Scrolls the window up by `lines` text rows, filled as cleared output is; 0 clears it.
+void scroll_window(uint8_t lines);
 void put_text(const char* text);
 void set_cursor(int16_t col, int16_t row);
 void set_foreground(int16_t n);
