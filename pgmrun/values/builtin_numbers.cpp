@@ -12,50 +12,88 @@ constexpr double degrees_per_radian = 57.29578;
 
 }  // namespace
 
+bool number_function(uint8_t number, double x, double& result) {
+    switch (number) {
+        case 1:  // abs
+            result = std::fabs(x);
+            return true;
+        case 8:  // flo: the conversion of a text to a number is the whole of its work
+            result = x;
+            return true;
+        case 9:  // int, fix
+            result = truncate16(x);
+            return true;
+        case 24:  // sgn
+            result = x > 0 ? 1 : (x < 0 ? -1 : 0);
+            return true;
+        case 15:  // sin
+            result = std::sin(x * radians_per_degree);
+            return true;
+        case 18:  // cos
+            result = std::cos(x * radians_per_degree);
+            return true;
+        case 19:  // atn
+            result = std::atan(x) * degrees_per_radian;
+            return true;
+        case 20:  // log
+            result = std::log10(x);
+            return true;
+        case 21:  // lne
+            result = std::log(x);
+            return true;
+        case 22:  // exp
+            result = std::exp(x);
+            return true;
+        case 23:  // sqr
+            result = std::sqrt(x);
+            return true;
+        default:
+            return false;
+    }
+}
+
+namespace {
+
+bool push_number_function(uint8_t number) {
+    double result = 0;
+    number_function(number, pop_number(), result);
+    return push_number(result);
+}
+
+}  // namespace
+
 bool builtin_abs() {
-    return push_number(std::fabs(pop_number()));
+    return push_number_function(1);
 }
-
-// The conversion of a text to a number is the whole of flo's work.
 bool builtin_flo() {
-    return push_number(pop_number());
+    return push_number_function(8);
 }
-
 bool builtin_int() {
-    return push_number(truncate16(pop_number()));
+    return push_number_function(9);
 }
-
 bool builtin_sgn() {
-    const double n = pop_number();
-    return push_number(n > 0 ? 1 : (n < 0 ? -1 : 0));
+    return push_number_function(24);
 }
-
 bool builtin_sin() {
-    return push_number(std::sin(pop_number() * radians_per_degree));
+    return push_number_function(15);
 }
-
 bool builtin_cos() {
-    return push_number(std::cos(pop_number() * radians_per_degree));
+    return push_number_function(18);
 }
-
 bool builtin_atn() {
-    return push_number(std::atan(pop_number()) * degrees_per_radian);
+    return push_number_function(19);
 }
-
 bool builtin_log() {
-    return push_number(std::log10(pop_number()));
+    return push_number_function(20);
 }
-
 bool builtin_lne() {
-    return push_number(std::log(pop_number()));
+    return push_number_function(21);
 }
-
 bool builtin_exp() {
-    return push_number(std::exp(pop_number()));
+    return push_number_function(22);
 }
-
 bool builtin_sqr() {
-    return push_number(std::sqrt(pop_number()));
+    return push_number_function(23);
 }
 
 }  // namespace pgmrun

@@ -40,12 +40,29 @@ bool builtin_chr() {
     return push_character(uint8_t(truncate16(pop_number())));
 }
 
+bool text_function(uint8_t number, StringRef text, double& result) {
+    switch (number) {
+        case 5:  // asc
+            result = first_character(text);
+            return true;
+        case 6:  // len
+            result = length_of(text);
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool builtin_asc() {
-    return push_number(first_character(pop_string()));
+    double result = 0;
+    text_function(5, pop_string(), result);
+    return push_number(result);
 }
 
 bool builtin_len() {
-    return push_number(length_of(pop_string()));
+    double result = 0;
+    text_function(6, pop_string(), result);
+    return push_number(result);
 }
 
 // The conversion of a number to its text is the whole of str's work.

@@ -68,6 +68,13 @@ inline void drop_argument() {
     --values.stack_depth;
 }
 
+// The functions of one argument that make a number from it and nothing else (the number
+// functions from a number, asc and len from a text): the result of function `number`; false
+// for a function that is not one of them. The built-in functions and decoded expressions use
+// them alike.
+bool number_function(uint8_t number, double x, double& result);
+bool text_function(uint8_t number, StringRef text, double& result);
+
 // Numbers: builtin_numbers.cpp.
 bool builtin_abs();
 bool builtin_flo();

@@ -187,7 +187,26 @@ bool string_literal(Decoder& d) {
     return true;
 }
 
-// '(' expression ')' | number | special | variable | string   (built-in calls are not decoded)
+// name { ' ' } '(' expression ')'   of the functions of one argument that make a number from
+// it; the others are read from the text.
+bool call(Decoder& d, const BuiltinName& name) {
+    double unused = 0;
+    const bool of_number = number_function(name.number, 0, unused);
+    const bool of_text = text_function(name.number, StringRef{}, unused);
+    if (name.arguments != BuiltinArguments::one || (!of_number && !of_text)) return false;
+    d.at = uint16_t(d.at + 3);
+    d.skip_blanks();
+    if (d.byte() != '(') return false;
+    ++d.at;
+    if (!expression(d) || d.byte() != ')') return false;
+    ++d.at;
+    Instruction step = step_of(Step::call, name.number);
+    step.text_argument = of_text;
+    d.add(step, 1, 1, 2);
+    return true;
+}
+
+// '(' expression ')' | number | built-in call | special | variable | string
 bool operand(Decoder& d) {
     const uint8_t c = d.byte();
     if (c == '(') {
@@ -200,7 +219,8 @@ bool operand(Decoder& d) {
         number_literal(d);
         return true;
     }
-    if (builtin_called_at(near_ptr(d.at)) != nullptr) return false;
+    if (const BuiltinName* name = builtin_called_at(near_ptr(d.at)); name != nullptr)
+        return call(d, *name);
     if (c == '%' && special(d)) return true;
     if (c == '"') return string_literal(d);
     return variable(d);

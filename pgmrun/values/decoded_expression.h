@@ -26,6 +26,7 @@ enum class Step : uint8_t {
     subscript,  // applies the index (and count) to the variable below them
     prefix,     // '-', '^' or '~'
     binary,     // a two-operand operator
+    call,       // a built-in function of one argument that makes a number from it
 };
 
 // Which types of variable take the subscript that follows a variable step, as the evaluator
@@ -40,12 +41,13 @@ enum class SubscriptTaken : uint8_t {
 
 struct Instruction {
     Step step = Step::number;
-    uint8_t detail = 0;  // the operator, the prefix, the special's letter
+    uint8_t detail = 0;  // the operator, the prefix, the special's letter, the function
     SubscriptTaken taken = SubscriptTaken::never;
-    bool subscripted = false;  // variable, name: a subscript follows; subscript: with a count
-    bool target = false;       // subscript: of an assignment target, whose slices are padded
-    uint16_t at = 0;           // text: its near offset; variable: the record's index
-    uint16_t length = 0;       // text, name
+    bool subscripted = false;    // variable, name: a subscript follows; subscript: with a count
+    bool target = false;         // subscript: of an assignment target, whose slices are padded
+    bool text_argument = false;  // call: the function takes its argument as a text
+    uint16_t at = 0;             // text: its near offset; variable: the record's index
+    uint16_t length = 0;         // text, name
     float number = 0;
     VariableName name{};
 };

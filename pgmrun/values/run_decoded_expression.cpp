@@ -2,6 +2,7 @@
 // evaluator pops its entries, so that each conversion is made where the evaluator makes it.
 #include "pgmrun/line/labels.h"
 #include "pgmrun/line/statement.h"
+#include "pgmrun/values/builtins.h"
 #include "pgmrun/values/decoded_expression.h"
 #include "pgmrun/values/operators.h"
 
@@ -164,6 +165,21 @@ bool apply_subscript(Evaluation& e, const Instruction& step) {
     return true;
 }
 
+// The argument popped as the function pops it, its result pushed; false when a number finds no
+// room in the scratch for the digits of the text that a text function wants.
+bool call(Evaluation& e, const Instruction& step) {
+    double result = 0;
+    if (step.text_argument) {
+        StringRef text;
+        if (!pop_text(e, text)) return false;
+        text_function(step.detail, text, result);
+    } else {
+        number_function(step.detail, pop_number(e), result);
+    }
+    e.push_number(result);
+    return true;
+}
+
 double special_value(uint8_t which) {
     switch (which) {
         case 'm':
@@ -238,6 +254,9 @@ bool run(const DecodedCode& code, const DecodedExpression& expression, Evaluatio
                 break;
             case Step::binary:
                 if (!apply_binary(e, Operator(step->detail))) return false;
+                break;
+            case Step::call:
+                if (!call(e, *step)) return false;
                 break;
         }
     }

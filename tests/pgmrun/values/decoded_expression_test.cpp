@@ -272,6 +272,19 @@ const char* const expressions[] = {
     "s$(i, j + 2) !! t$(1, 1)",
     "1 !! 2 !! 3 < 123",
     "i = 3 & ab <> 7",
+    "flo(t$)",
+    "int(\"7\")",
+    "int(x * 2) + len(s$ !! t$)",
+    "sqr(-1)",
+    "asc(\"\")",
+    "len(12345.5) + len(%b)",
+    "fix(-2.5)",
+    "sin (30) < .5",
+    "int x",
+    "len(s$",
+    "exp(100) * 1e30",
+    "lne(ab) / atn(1)",
+    "cos(i) ! abs(\"-3\")",
 };
 
 TEST_F(DecodedExpressions, TableOfCases) {
