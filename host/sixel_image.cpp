@@ -24,10 +24,6 @@ long distance(machine::Rgb a, machine::Rgb b) {
     return red * red + green * green + blue * blue;
 }
 
-bool same_colour(machine::Rgb a, machine::Rgb b) {
-    return a.red == b.red && a.green == b.green && a.blue == b.blue;
-}
-
 // One register for each colour the picture shows (numbers of the same colour share it), the
 // most frequent ones first when there are more colours than registers.
 Registers assign_registers(const IndexedPicture& picture, int limit) {
@@ -41,7 +37,7 @@ Registers assign_registers(const IndexedPicture& picture, int limit) {
         if (pixels_of[size_t(number)] == 0) continue;
         machine::Rgb rgb = picture.colours[size_t(number)];
         auto same = std::find_if(colours.begin(), colours.end(),
-                                 [&](const auto& entry) { return same_colour(entry.second, rgb); });
+                                 [&](const auto& entry) { return entry.second == rgb; });
         if (same == colours.end()) {
             colours.emplace_back(0, rgb);
             same = colours.end() - 1;

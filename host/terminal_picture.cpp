@@ -249,15 +249,6 @@ std::string block_text(const machine::DisplayedPicture& shown, bool full) {
     return block_update(wanted, pictures.blocks, pictures.colours, pictures.last_cell_writable);
 }
 
-bool same_picture(const machine::DisplayedPicture& a, const machine::DisplayedPicture& b) {
-    auto same_rgb = [](const machine::Rgb& x, const machine::Rgb& y) {
-        return x.red == y.red && x.green == y.green && x.blue == y.blue;
-    };
-    return a.width_px == b.width_px && a.height_px == b.height_px &&
-           a.colour_numbers == b.colour_numbers && same_rgb(a.border, b.border) &&
-           std::equal(a.colours.begin(), a.colours.end(), b.colours.begin(), same_rgb);
-}
-
 }  // namespace
 
 void setup_pictures(int input_fd, int output_fd, TerminalGraphics graphics) {
@@ -272,7 +263,7 @@ void render_picture(bool full) {
     machine::DisplayedPicture& shown = pictures.current;
     if (!machine::read_displayed_picture(shown)) return;
     full = full || pictures.held_back_full || !pictures.shown_valid;
-    if (!full && !pictures.held_back && same_picture(shown, pictures.shown)) return;
+    if (!full && !pictures.held_back && shown == pictures.shown) return;
     if (HostClock::now() - pictures.last_sent < picture_interval) {
         pictures.held_back = true;
         pictures.held_back_full = full;

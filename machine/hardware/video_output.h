@@ -12,6 +12,7 @@ struct Rgb {
     uint8_t red = 0;
     uint8_t green = 0;
     uint8_t blue = 0;
+    bool operator==(const Rgb&) const = default;
 };
 
 struct DisplayedPicture {
@@ -21,6 +22,7 @@ struct DisplayedPicture {
         colour_numbers;              // width_px * height_px, top row first; what a read-dot returns
     std::array<Rgb, 256> colours{};  // what each colour number shows as (palette, DAC)
     Rgb border{};                    // overscan colour around the picture
+    bool operator==(const DisplayedPicture&) const = default;
 };
 
 // Fills `picture` from video memory and the adapter's registers; false in text modes.
