@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/picture_fit.h"
+#include "host/screen_picture.h"
 #include "host/terminal.h"
 #include "host/terminal_images.h"
 #include "machine/hardware/video_output.h"
@@ -226,8 +227,7 @@ std::string sixel_text(const machine::DisplayedPicture& shown, bool full) {
     frame.row = std::max(0, (above_bottom_row - placement.height) / 2 / cell_height);
     frame.width = placement.width;
     frame.height = placement.height;
-    frame.border =
-        uint32_t(shown.border.red) << 16 | uint32_t(shown.border.green) << 8 | shown.border.blue;
+    frame.border = rgb_value(shown.border);
     std::string out;
     if (full || !(frame == pictures.sixel_frame)) {
         out += "\x1b[0m" + background_sequence(frame.border, pictures.colours) + "\x1b[2J";
