@@ -156,8 +156,6 @@ bool decode_head(DecodedLine& line) {
 bool decode(DecodedLine& line) {
     const ProgramStore& p = program;
     line = DecodedLine{};
-    line.segment = p.program_segment;
-    line.offset = p.line_offset;
     line.program_length = p.program_length;
     line.next_line_offset = p.next_line_offset;
     line.length =

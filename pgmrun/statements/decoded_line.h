@@ -33,8 +33,6 @@ struct DecodedJump {
 struct DecodedLine {
     // What stood in the program when the line was decoded: the line, its line end and the first
     // byte of the line after it, which together decide how the fetch reads it.
-    uint16_t segment = 0;
-    uint16_t offset = 0;
     uint32_t linear = 0;  // the address of the line's first byte
     uint16_t program_length = 0;
     uint16_t next_line_offset = 0;
