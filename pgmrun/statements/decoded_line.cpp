@@ -149,6 +149,8 @@ bool decode_head(DecodedLine& line) {
     line.form = DecodedForm::handler;
     if (line.letter == 'c' && decode_compute(line)) line.form = DecodedForm::compute;
     if (line.letter == 'j' && decode_jump(line)) line.form = DecodedForm::jump;
+    if (line.letter == 'u' && decode_jump(line)) line.form = DecodedForm::use;
+    if (line.letter == 'e' && near_byte(line.operand_at) == 0) line.form = DecodedForm::end;
     return true;
 }
 
@@ -185,13 +187,6 @@ bool replay_head_letters(const DecodedLine& line, Statement& statement) {
 }
 
 // The slower ways out of a decoded line stand apart, so that the way through it stays short.
-[[gnu::noinline]] void run_handler_on_text(const DecodedLine& line, const Statement& statement) {
-    note_text_may_change();
-    ensure_line_text();
-    scan = statement.operand;
-    line.handler(statement);
-}
-
 // The condition read from the text as the loop reads it, statement and all.
 [[gnu::noinline]] void read_condition_from_text(const DecodedLine& line, Statement& statement) {
     note_text_may_change();
@@ -211,8 +206,14 @@ void run_form(const DecodedLine& line, Statement& statement) {
         case DecodedForm::jump:
             jump_decoded(line);
             return;
+        case DecodedForm::use:
+            use_decoded(line, statement);
+            return;
+        case DecodedForm::end:
+            end_decoded(line, statement);
+            return;
         case DecodedForm::handler:
-            run_handler_on_text(line, statement);
+            run_from_text(line, statement);
             return;
     }
 }
@@ -260,6 +261,13 @@ bool run_decoded(const DecodedLine& line, Statement& statement) {
 }
 
 }  // namespace
+
+void run_from_text(const DecodedLine& line, const Statement& statement) {
+    note_text_may_change();
+    ensure_line_text();
+    scan = statement.operand;
+    line.handler(statement);
+}
 
 void note_text_may_change() {
     ++other_code_runs;

@@ -20,10 +20,12 @@ enum class DecodedForm : uint8_t {
     remark,   // R:
     compute,  // C: assignments decoded, the rest (if any) read from the text
     jump,     // J: to a label whose reference is written in the text, or to the * line
+    use,      // U: to such a label or line
+    end,      // E: with nothing after it
     handler,  // any other statement: its handler reads the operand from the line buffer
 };
 
-// A J: whose target is decoded.
+// A J: or U: whose target is decoded.
 struct DecodedJump {
     bool to_star_line = false;
     uint8_t label_index = 0;   // the index byte of the label's reference
@@ -88,11 +90,17 @@ bool decode_fetched_line(Statement& statement);
 // BIOS data area and the keyboard ring wherever its pointers there put it.
 void note_text_may_change();
 
-// The operands of C: and J: into the decoded line; false when they are read from the text.
+// The operands of C: and J: (and U:) into the decoded line; false when they are read from the
+// text.
 bool decode_compute(DecodedLine& line);
 bool decode_jump(DecodedLine& line);
 void compute_decoded(const DecodedLine& line);
 void jump_decoded(const DecodedLine& line);
+void use_decoded(const DecodedLine& line, const Statement& statement);
+void end_decoded(const DecodedLine& line, const Statement& statement);
+// The statement's handler on the line's text, where a decoded form leaves the statement to it
+// before it has done anything.
+void run_from_text(const DecodedLine& line, const Statement& statement);
 
 // The rest of a C: line read from its text: assignments from the scan pointer.
 void compute_from_scan();
