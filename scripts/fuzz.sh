@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses with clang (build-fuzz) and runs each for SECONDS (default 600),
 # all at once: scripts/fuzz.sh [SECONDS] [HARNESS...]. Harnesses: program key_script docbuild
-# machine_code. Corpora grow in build-fuzz/corpus/HARNESS, seeded from tests/programs and
-# examples; a crash, leak or hang is written to build-fuzz/findings/ and makes the status 1.
+# machine_code. Corpora grow in build-fuzz/corpus/HARNESS, seeded by tests/fuzz/make_seeds.sh
+# (tests/programs, examples); a crash, leak or hang is written to build-fuzz/findings/ and makes
+# the status 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
@@ -25,29 +26,8 @@ cmake --build build-fuzz --target "${harnesses[@]/#/fuzz_}"
 
 seeds=build-fuzz/seeds
 rm -rf "$seeds"
-mkdir -p "$seeds"/{program,key_script,docbuild,machine_code} build-fuzz/findings
-n=0
-for f in tests/programs/*/*.PGM tests/programs/*/*.pgm examples/*.PGM; do
-  [ -f "$f" ] && cp "$f" "$seeds/program/$((n += 1)).PGM"
-done
-# The key scripts the end-to-end cases type, and the scripts themselves as text with braces.
-for f in tests/programs/*/run tests/documents/*/run; do
-  n=$((n + 1))
-  grep -o -- "--keys '[^']*'" "$f" | sed "s/^--keys '//; s/'$//" >"$seeds/key_script/$n.keys" || true
-  cp "$f" "$seeds/key_script/$n.run"
-done
-# A document: the first byte chooses the raw form (odd) or the markup (even).
-for f in examples/*.txt; do
-  { printf '\0'; cat "$f"; } >"$seeds/docbuild/$(basename "$f")"
-done
-printf '\1pTitle\r1\x0f2\rline two\r' >"$seeds/docbuild/raw.bin"
-# Routines: 16 bytes of registers, then the bytes of each string the machine-code cases run.
-for f in tests/programs/machine_code*/MAIN.PGM; do
-  grep -a '^C:[a-z]*\$ = "' "$f" | sed 's/^C:[a-z]*\$ = "//; s/"\r\?$//' | while IFS= read -r code; do
-    n=$((n + 1))
-    { head -c 16 /dev/zero; printf '%s' "$code"; } >"$seeds/machine_code/$n.bin"
-  done
-done
+mkdir -p build-fuzz/findings
+tests/fuzz/make_seeds.sh "$seeds" "${harnesses[@]}"
 
 pids=()
 for harness in "${harnesses[@]}"; do
