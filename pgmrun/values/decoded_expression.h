@@ -3,8 +3,8 @@
 // pops in the order it makes them, with the variables by their records: a decoded expression
 // gives the same values, fills the string scratch alike and sets the error flag where the
 // evaluator would. Whatever the steps cannot do as the evaluator does (a report, a variable to be
-// made, a name to be written over by its reference) hands the expression back to the evaluator
-// before anything but the scratch has changed.
+// made, a name to be written over by its reference, a write past the end of the data segment)
+// hands the expression back to the evaluator before anything but the scratch has changed.
 #pragma once
 
 #include <cstdint>

@@ -324,6 +324,32 @@ bool temporaries_suffice(uint16_t most) {
     return values.temp_number + most <= limits::temp_slot_end;
 }
 
+// A write that runs on past the end of the data segment lands in the memory behind it, where
+// the program text lies, and the decoded lines are compared with the text again only after other
+// code has run: the evaluator makes such a write.
+bool ends_in_segment(uint16_t at, uint32_t bytes) {
+    return at + bytes <= 0x10000;
+}
+
+// The assignment's write as assign_value makes it: a number, a slice, or a string variable's
+// text of up to its size and the NUL behind it.
+bool write_ends_in_segment(const Operand& target) {
+    switch (target.kind) {
+        case Operand::held:
+            return ends_in_segment(target.at, sizeof(float));
+        case Operand::text:
+            return ends_in_segment(target.string.text,
+                                   uint32_t(target.string.length < 0 ? 0 : target.string.length));
+        case Operand::variable:
+            return record_type(target.at) != var_type::string ||
+                   ends_in_segment(record_data(target.at), record_size(target.at) + 1u);
+        case Operand::number:
+        case Operand::whole:
+            break;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool run_decoded_condition(const DecodedCode& code, const DecodedExpression& condition,
@@ -358,9 +384,12 @@ bool run_decoded_assignment(const DecodedCode& code, const DecodedAssignment& as
         const uint16_t target = direct_variable(assignment.target.direct[0], found);
         double result = 0;
         if (target != 0 && direct_result(value, result, found)) {
-            set_near_float(record_value(target), float(result));
-            values.temp_number = uint16_t(values.temp_number + value.direct_temporaries);
-            return true;
+            const uint16_t at = record_value(target);
+            if (ends_in_segment(at, sizeof(float))) {
+                set_near_float(at, float(result));
+                values.temp_number = uint16_t(values.temp_number + value.direct_temporaries);
+                return true;
+            }
         }
     }
     const uint16_t scratch_before = values.scratch_ptr;
@@ -372,6 +401,10 @@ bool run_decoded_assignment(const DecodedCode& code, const DecodedAssignment& as
     // As assign_value: the value is taken as the target's kind wants it before anything is
     // written.
     const Operand target = e.stack[0];
+    if (!write_ends_in_segment(target)) {
+        values.scratch_ptr = scratch_before;
+        return false;
+    }
     if (target.kind == Operand::held) {
         set_near_float(target.at, float(pop_number(e)));
     } else if (target.kind == Operand::text ||
