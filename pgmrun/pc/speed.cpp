@@ -41,10 +41,13 @@ double delay_unit_ms() {
     return speed_constant_delay * tick_ms / passes_per_tick;
 }
 
+uint64_t delay_units_ms(int16_t n) {
+    return n <= 0 ? 0 : uint64_t(n * delay_unit_ms() + 0.5);
+}
+
 void delay_units(int16_t n) {
     if (n <= 0) return;
-    uint64_t end_ms = machine::clock_now_ms() + uint64_t(n * delay_unit_ms() + 0.5);
-    machine::wait_until_ms(end_ms, false);
+    machine::wait_until_ms(machine::clock_now_ms() + delay_units_ms(n), false);
 }
 
 }  // namespace pgmrun

@@ -16,5 +16,7 @@ double sound_unit_ms();
 double delay_unit_ms();
 // Waits n delay units, each as long as start-up measured its busy loop to take; none for n <= 0.
 void delay_units(int16_t n);
+// How long delay_units(n) waits, in clock milliseconds.
+uint64_t delay_units_ms(int16_t n);
 
 }  // namespace pgmrun

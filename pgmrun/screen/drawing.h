@@ -24,6 +24,10 @@ void plot_pen();
 // moves the position one pixel, which re-enters at the opposite edge of the screen (`extent`).
 void sub_step(int16_t& position, int16_t& frac, int16_t delta, int16_t extent);
 
+// `count` sub-steps of `delta` along one axis, as many sub_step calls make them, worked out at
+// once; none for a count of 0 or below.
+void sub_steps(int16_t& position, int16_t& frac, int16_t delta, int32_t count, int16_t extent);
+
 // The heading turned by `degrees`, as a remainder of 360 that keeps the sum's sign; the G:
 // statement brings it back into 0..359 after every command.
 void turn(int degrees);
@@ -42,5 +46,10 @@ void draw_bar(int16_t width, int16_t height);
 void draw_arc(int16_t radius, int16_t degrees);
 // Fills the 4-connected area of the colour under the pen with `colour`.
 void flood_fill(int16_t colour);
+
+// Called when a G: statement starts, then as its drawing goes on: presents the screen now and
+// then, and lets a Ctrl-C break the run (the key check, at most once a millisecond).
+void start_drawing_checks();
+void note_drawing_progress();
 
 }  // namespace pgmrun

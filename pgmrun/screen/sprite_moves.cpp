@@ -11,37 +11,6 @@ namespace pgmrun {
 
 namespace {
 
-int64_t floor_div(int64_t dividend, int64_t divisor) {
-    const int64_t quotient = dividend / divisor;
-    return quotient * divisor > dividend ? quotient - 1 : quotient;
-}
-
-// `count` sub-steps of `delta` along one axis, as `count` sub_step calls make them, without
-// making each: step by step only while the accumulator is off its range (a record may hold any
-// value), then every whole pixel crossed at once; a position off the screen is brought onto it
-// one crossing at a time, as the steps bring it.
-void sub_steps(int16_t& position, int16_t& frac, int16_t delta, int32_t count, int16_t extent) {
-    for (; count > 0 && (frac < 0 || frac >= frac_per_pixel); --count)
-        sub_step(position, frac, delta, extent);
-    if (count <= 0) return;
-    const int64_t total = frac + int64_t{count} * delta;
-    int64_t crossed = floor_div(total, frac_per_pixel);
-    frac = int16_t(total - crossed * frac_per_pixel);
-    const int size = std::max<int>(extent, 1);
-    int at = position;
-    for (; crossed > 0 && (at < 0 || at >= size); --crossed) {
-        if (++at >= size) at -= size;
-    }
-    for (; crossed < 0 && (at < 0 || at >= size); ++crossed) {
-        if (--at < 0) at += size;
-    }
-    if (crossed != 0) {
-        at = int((at + crossed) % size);
-        if (at < 0) at += size;
-    }
-    position = int16_t(at);
-}
-
 // Whether the image of a sprite at (x, y) lies on other bytes of video memory than at (ox, oy).
 bool lands_elsewhere(int16_t ox, int16_t oy, int16_t x, int16_t y) {
     if (screen.video_mode == 19) return x != ox || y != oy;

@@ -1,4 +1,6 @@
 // The turtle's own movement: turning and the forward step in quarter pixels.
+#include <algorithm>
+
 #include "pgmrun/screen/drawing.h"
 #include "pgmrun/screen/pen.h"
 #include "pgmrun/screen/screen.h"
@@ -8,6 +10,11 @@ namespace pgmrun {
 namespace {
 
 constexpr int full_turn = 360;
+
+int64_t floor_div(int64_t dividend, int64_t divisor) {
+    const int64_t quotient = dividend / divisor;
+    return quotient * divisor > dividend ? quotient - 1 : quotient;
+}
 
 }  // namespace
 
@@ -25,6 +32,31 @@ void sub_step(int16_t& position, int16_t& frac, int16_t delta, int16_t extent) {
     position = int16_t(at);
 }
 
+// Step by step only while the accumulator is off its range (a record may hold any value), then
+// every whole pixel crossed at once; a position off the screen is brought onto it one crossing at
+// a time, as the steps bring it.
+void sub_steps(int16_t& position, int16_t& frac, int16_t delta, int32_t count, int16_t extent) {
+    for (; count > 0 && (frac < 0 || frac >= frac_per_pixel); --count)
+        sub_step(position, frac, delta, extent);
+    if (count <= 0) return;
+    const int64_t total = frac + int64_t{count} * delta;
+    int64_t crossed = floor_div(total, frac_per_pixel);
+    frac = int16_t(total - crossed * frac_per_pixel);
+    const int size = std::max<int>(extent, 1);
+    int at = position;
+    for (; crossed > 0 && (at < 0 || at >= size); --crossed) {
+        if (++at >= size) at -= size;
+    }
+    for (; crossed < 0 && (at < 0 || at >= size); ++crossed) {
+        if (--at < 0) at += size;
+    }
+    if (crossed != 0) {
+        at = int((at + crossed) % size);
+        if (at < 0) at += size;
+    }
+    position = int16_t(at);
+}
+
 void turn(int degrees) {
     pen.heading = int16_t((pen.heading + degrees) % full_turn);
 }
@@ -36,9 +68,18 @@ void normalise_heading() {
 }
 
 void forward(int16_t units) {
-    plot_pen();
     const int16_t step_x = sine_deg(pen.heading);
     const int16_t step_y = int16_t(-sine_deg(pen.heading + 90));
+    // With the pen up only where the pen ends counts: the axes move apart, each by all its steps.
+    if ((pen.pen_size & 0xFF) == 0) {
+        if (units <= 0) return;
+        sub_steps(pen.pen_x, pen.pen_frac_x, step_x,
+                  int32_t{units} * std::max<int16_t>(pen.x_steps, 0), screen.pixel_width);
+        sub_steps(pen.pen_y, pen.pen_frac_y, step_y,
+                  int32_t{units} * std::max<int16_t>(pen.y_steps, 0), screen.pixel_height);
+        return;
+    }
+    plot_pen();
     int16_t plotted_x = pen.pen_x;
     int16_t plotted_y = pen.pen_y;
     for (int16_t unit = 0; unit < units; ++unit) {
@@ -52,6 +93,7 @@ void forward(int16_t units) {
             plotted_x = pen.pen_x;
             plotted_y = pen.pen_y;
         }
+        note_drawing_progress();
     }
 }
 

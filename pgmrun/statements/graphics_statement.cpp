@@ -73,6 +73,7 @@ void graphics_statement(const Statement& statement) {
         report_error(message::mode);
         return;
     }
+    start_drawing_checks();
     // One repeat level, as in the screen commands.
     uint16_t repeat_at = scan;
     int repeat_count = 0;
@@ -100,6 +101,7 @@ void graphics_statement(const Statement& statement) {
             command->run(operands);
         }
         normalise_heading();
+        note_drawing_progress();
         skip_spaces();
         if (scan_char() == ';') ++scan;
         skip_spaces();
