@@ -1,5 +1,6 @@
 // The turtle's own movement: turning and the forward step in quarter pixels.
 #include <algorithm>
+#include <cstdint>
 
 #include "pgmrun/screen/drawing.h"
 #include "pgmrun/screen/pen.h"
@@ -14,6 +15,15 @@ constexpr int full_turn = 360;
 int64_t floor_div(int64_t dividend, int64_t divisor) {
     const int64_t quotient = dividend / divisor;
     return quotient * divisor > dividend ? quotient - 1 : quotient;
+}
+
+// The sub-steps of `delta` up to and including the one that crosses into the next pixel; one
+// while the accumulator is off its range, where every sub-step crosses.
+int32_t passes_to_crossing(int16_t frac, int16_t delta) {
+    if (frac < 0 || frac >= frac_per_pixel) return 1;
+    if (delta > 0) return (frac_per_pixel - frac + delta - 1) / delta;
+    if (delta < 0) return frac / -delta + 1;
+    return INT32_MAX;
 }
 
 }  // namespace
@@ -70,24 +80,34 @@ void normalise_heading() {
 void forward(int16_t units) {
     const int16_t step_x = sine_deg(pen.heading);
     const int16_t step_y = int16_t(-sine_deg(pen.heading + 90));
+    const int32_t passes_x = std::max<int16_t>(pen.x_steps, 0);
+    const int32_t passes_y = std::max<int16_t>(pen.y_steps, 0);
     // With the pen up only where the pen ends counts: the axes move apart, each by all its steps.
     if ((pen.pen_size & 0xFF) == 0) {
         if (units <= 0) return;
-        sub_steps(pen.pen_x, pen.pen_frac_x, step_x,
-                  int32_t{units} * std::max<int16_t>(pen.x_steps, 0), screen.pixel_width);
-        sub_steps(pen.pen_y, pen.pen_frac_y, step_y,
-                  int32_t{units} * std::max<int16_t>(pen.y_steps, 0), screen.pixel_height);
+        sub_steps(pen.pen_x, pen.pen_frac_x, step_x, units * passes_x, screen.pixel_width);
+        sub_steps(pen.pen_y, pen.pen_frac_y, step_y, units * passes_y, screen.pixel_height);
         return;
     }
     plot_pen();
     int16_t plotted_x = pen.pen_x;
     int16_t plotted_y = pen.pen_y;
+    // Each unit makes as many passes as the larger step factor; each axis moves in the first of
+    // them, as many as its own factor. The passes between two pixel crossings move no dot, so
+    // they are taken together: the dots come one a crossing, in the same order as pass by pass.
+    const int32_t passes = std::max(passes_x, passes_y);
     for (int16_t unit = 0; unit < units; ++unit) {
-        // The larger step factor sets the passes; the other axis stops moving after its own.
-        for (int pass_x = pen.x_steps, pass_y = pen.y_steps; pass_x > 0 || pass_y > 0;
-             --pass_x, --pass_y) {
-            if (pass_x > 0) sub_step(pen.pen_x, pen.pen_frac_x, step_x, screen.pixel_width);
-            if (pass_y > 0) sub_step(pen.pen_y, pen.pen_frac_y, step_y, screen.pixel_height);
+        for (int32_t pass = 0; pass < passes;) {
+            int32_t taken = passes - pass;
+            if (pass < passes_x)
+                taken = std::min(taken, passes_to_crossing(pen.pen_frac_x, step_x));
+            if (pass < passes_y)
+                taken = std::min(taken, passes_to_crossing(pen.pen_frac_y, step_y));
+            sub_steps(pen.pen_x, pen.pen_frac_x, step_x, std::min(taken, passes_x - pass),
+                      screen.pixel_width);
+            sub_steps(pen.pen_y, pen.pen_frac_y, step_y, std::min(taken, passes_y - pass),
+                      screen.pixel_height);
+            pass += taken;
             if (pen.pen_x == plotted_x && pen.pen_y == plotted_y) continue;
             plot_pen();
             plotted_x = pen.pen_x;

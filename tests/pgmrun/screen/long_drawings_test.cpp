@@ -1,10 +1,10 @@
 // Drawings with very large arguments take shortcuts: a bar far larger than the screen, a forward
-// move with the pen up, an arc drawn with the pen up. Each case is drawn by G: and again by the
-// plain dot-by-dot walk written out here, and both must leave the same video memory, BIOS data
-// area, planes and pen. The sizes keep the walk short, yet large enough that the bars fold onto
-// video memory they have drawn already: wider than many rows' worth of memory, or taller than
-// the rows after which the rows' addresses repeat (1024 in mode 19, 2048 in CGA, 4096 and 8192 in
-// the planar modes).
+// move with the pen up or with large step factors, an arc drawn with the pen up. Each case is drawn
+// by G: and again by the plain dot-by-dot walk written out here, and both must leave the same video
+// memory, BIOS data area, planes and pen. The sizes keep the walk short, yet large enough that the
+// bars fold onto video memory they have drawn already: wider than many rows' worth of memory, or
+// taller than the rows after which the rows' addresses repeat (1024 in mode 19, 2048 in CGA, 4096
+// and 8192 in the planar modes).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -175,6 +175,17 @@ TEST(LongDrawings, TakeTheirShortcutsToWhatTheDotByDotWayLeaves) {
         {"pen up from far past the screen", 16, "c3,0;g5000,5000;h315;x9", 'f', 32767, 0},
         {"pen up by a size whose low byte is 0", 4, "c3,256;h91;x99", 'f', 32767, 0},
         {"pen up, negative units", 13, "c3,0;x99", 'f', -5, 0},
+        // Forward moves with the pen down take the passes between two crossings together.
+        {"x factor, heading up", 13, "x3000", 'f', 3000, 0},
+        {"x factor across the screen", 6, "h90;x3000", 'f', 1000, 0},
+        {"both factors, slanted", 18, "h37;x300;y200", 'f', 2000, 0},
+        {"y factor larger, exclusive-or", 4, "o1;h200;x3;y900", 'f', 3000, 0},
+        {"negative y factor, 3 x 3 squares", 16, "c14,3;h300;x700;y-5", 'f', 3000, 0},
+        {"2 x 2 squares by exclusive-or from off the screen", 13, "c9,2;o1;g-100,-100;h135;x50",
+         'f', 3000, 0},
+        {"from far past the screen", 19, "c40;g5000,5000;h315;x9", 'f', 32767, 0},
+        {"a slow crawl", 17, "c1;h1;x2000;y2000", 'f', 200, 0},
+        {"no factors", 13, "x0;y-1", 'f', 32767, 0},
         // Arcs: with the pen up nothing is drawn; with the pen down every chord is.
         {"arc with the pen up", 13, "c3,0;h10;x20", 'a', 32767, 32767},
         {"arc with the pen down", 13, "h10", 'a', 2000, 720},
