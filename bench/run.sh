@@ -333,6 +333,7 @@ if wanted drawing; then
   # the same program without the drawing (the mode set and the dump); every picture is checked.
   printf 'TS:m18\n' > MODE18.PGM
   printf 'TS:m18\nG:g320,240;p14\n' > FILL.PGM
+  printf 'TS:m18\nG:g0,0;c14;b32767,32767\n' > BAR.PGM
   printf 'TS:m18\nG:g320,240;c14;*1000(a40,360)\n' > CIRCLES.PGM
   printf 'TS:m18\nG:g320,240;c14;a40,360\n' > CIRCLE.PGM
   printf 'TS:m18\nG:c14;g0,0;*5000(d639,479;d0,1)\n' > LINES.PGM
@@ -342,6 +343,9 @@ if wanted drawing; then
   best t_fill 9 "$PGMRUN" --headless --pixels fill.pixels FILL
   awk 'length($0) != 640 || $0 !~ /^e+$/ { bad = 1 } END { exit bad || NR != 480 }' fill.pixels || {
     echo "the fill did not cover the 640 x 480 screen" >&2; exit 1; }
+  best t_bar 5 "$PGMRUN" --headless --pixels bar.pixels BAR
+  awk 'length($0) != 640 || $0 !~ /^e+$/ { bad = 1 } END { exit bad || NR != 480 }' bar.pixels || {
+    echo "the bar did not cover the 640 x 480 screen" >&2; exit 1; }
   best t_circles 5 "$PGMRUN" --headless --pixels circles.pixels CIRCLES
   "$PGMRUN" --headless --pixels circle.pixels CIRCLE </dev/null
   grep -q e circle.pixels && cmp -s circles.pixels circle.pixels || {
@@ -357,6 +361,8 @@ if wanted drawing; then
   judge $ok "flood fill"
   row "drawing: flood fill of 640 x 480 (mode 18)" "$(ms "$t_fill")" "${t_fill_rss} KiB" \
     "$(ms "$d_fill") beyond the floor" "< 20 ms" "$verdict"
+  row "drawing: bar b32767,32767, a billion dots (mode 18)" "$(ms "$t_bar")" "${t_bar_rss} KiB" \
+    "$(ms "$(beyond "$t_bar")") beyond the floor" "" ""
   row "drawing: 1000 circles a40,360 (mode 18)" "$(ms "$t_circles")" "${t_circles_rss} KiB" \
     "$(ms "$(beyond "$t_circles")") beyond the floor" "" ""
   row "drawing: 10000 slanted lines (mode 18)" "$(ms "$t_lines")" "${t_lines_rss} KiB" \
