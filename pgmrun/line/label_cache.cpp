@@ -101,24 +101,21 @@ bool read_label() {
         set_near_byte(layout::label_text, c);
         set_near_byte(layout::label_text + 1, scan_char_at(1));
         set_near_byte(layout::label_text + 2, 0);
-        scan = uint16_t(scan + 2);
-        while (scan_char() == compiled_fill)
-            ++scan;
+        scan = past_compiled_reference(scan);
         return true;
     }
     if (!is_label_char(c)) return false;
 
     jumps.label_name_pos = scan;
-    const uint8_t* from = near_ptr(scan);
-    uint8_t* label = near_ptr(layout::label_text);
-    uint8_t length = 0;
-    while (length < label_chars && is_label_char(from[length])) {
-        label[length] = to_lower(from[length]);
-        ++length;
-    }
-    label[length] = 0;
-    scan = uint16_t(scan + length);
+    scan = uint16_t(scan + copy_label_name(near_ptr(scan), near_ptr(layout::label_text)));
     return true;
+}
+
+uint16_t past_compiled_reference(uint16_t at) {
+    at = uint16_t(at + 2);
+    while (near_byte(at) == compiled_fill)
+        ++at;
+    return at;
 }
 
 uint16_t compiled_label_offset(uint8_t index_byte) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "pgmrun/line/statement.h"
+
 namespace pgmrun {
 
 // A label's name is read as up to eight letters and digits, of which the cache keeps the first
@@ -13,6 +15,17 @@ constexpr uint8_t label_chars = 8;
 constexpr uint8_t stored_label_chars = 6;
 inline bool is_label_char(uint8_t c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+// The name at `from` in lower case into `label`, with its NUL: the characters read (0 when none
+// stands there).
+inline uint8_t copy_label_name(const uint8_t* from, uint8_t* label) {
+    uint8_t length = 0;
+    while (length < label_chars && is_label_char(from[length])) {
+        label[length] = to_lower(from[length]);
+        ++length;
+    }
+    label[length] = 0;
+    return length;
 }
 
 struct LabelCacheState {
@@ -58,6 +71,8 @@ uint16_t compiled_label_offset(uint8_t index_byte);
 // beyond the running program's entries.
 constexpr uint8_t compiled_label_mark = 0xFD;
 constexpr uint8_t compiled_label_fill = 0xFB;  // over the rest of the name
+// The near offset past the compiled reference at `at`: its two bytes and the fill after them.
+uint16_t past_compiled_reference(uint16_t at);
 std::string compiled_label_name(uint8_t index_byte);
 void empty_label_section();  // P: option w
 

@@ -27,7 +27,6 @@ enum class SlotState : uint8_t { empty, seen, decoded, not_decoded };
 
 // A line whose bytes change this often (a line that rewrites itself) is read from its text.
 constexpr uint8_t changes_most = 8;
-constexpr uint8_t label_chars = 8;
 
 // The decoded line is made when the slot first decodes one and kept for the whole run (the
 // slots hold plain pointers, so that the table costs nothing at the start or the end of a run).
@@ -67,10 +66,6 @@ LineSlot& slot_of(uint16_t segment, uint16_t offset) {
     return slots[(offset + segment * 8u) & (slot_count - 1)];
 }
 
-bool is_label_char(uint8_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
 uint16_t skip_blanks(uint16_t at) {
     while (near_byte(at) == ' ')
         ++at;
@@ -91,19 +86,11 @@ uint16_t decode_label(DecodedLine& line, uint16_t at) {
         line.label_text[1] = near_byte(uint16_t(at + 1));
         line.label_text[2] = 0;
         line.label_text_bytes = 3;
-        at = uint16_t(at + 2);
-        while (near_byte(at) == compiled_label_fill)
-            ++at;
-        return at;
+        return past_compiled_reference(at);
     }
     if (!is_label_char(c)) return at;
     line.label_name_at = at;
-    uint8_t length = 0;
-    while (length < label_chars && is_label_char(near_byte(uint16_t(at + length)))) {
-        line.label_text[length] = to_lower(near_byte(uint16_t(at + length)));
-        ++length;
-    }
-    line.label_text[length] = 0;
+    const uint8_t length = copy_label_name(near_ptr(at), line.label_text);
     line.label_text_bytes = uint8_t(length + 1);
     return uint16_t(at + length);
 }

@@ -100,10 +100,7 @@ bool decode_jump(DecodedLine& line) {
     if (near_byte(at) == '*') ++at;
     if (near_byte(at) != compiled_label_mark) return false;
     line.jump.label_index = near_byte(uint16_t(at + 1));
-    at = uint16_t(at + 2);
-    while (near_byte(at) == compiled_label_fill)
-        ++at;
-    line.jump.after_label = at;
+    line.jump.after_label = past_compiled_reference(at);
     return true;
 }
 
