@@ -1,6 +1,5 @@
 // C: assignments to variables, array elements and string slices.
 #include "pgmrun/line/errors.h"
-#include "pgmrun/line/program_store.h"
 #include "pgmrun/line/statement.h"
 #include "pgmrun/statements/decoded_line.h"
 #include "pgmrun/statements/handlers.h"
@@ -67,18 +66,14 @@ void compute_decoded(const DecodedLine& line) {
         if (!first) reset_statement_values();
         first = false;
         if (!run_decoded_assignment(line.code, assignment)) {
-            note_text_may_change();
-            ensure_line_text();
-            scan = assignment.start;
+            back_to_text(assignment.start);
             compute_from_scan();
             return;
         }
     }
     if (line.compute_rest_at == 0) return;
     reset_statement_values();
-    note_text_may_change();
-    ensure_line_text();
-    scan = line.compute_rest_at;
+    back_to_text(line.compute_rest_at);
     compute_from_scan();
 }
 

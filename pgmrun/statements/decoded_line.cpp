@@ -176,9 +176,7 @@ bool replay_head_letters(const DecodedLine& line, Statement& statement) {
 // The slower ways out of a decoded line stand apart, so that the way through it stays short.
 // The condition read from the text as the loop reads it, statement and all.
 [[gnu::noinline]] void read_condition_from_text(const DecodedLine& line, Statement& statement) {
-    note_text_may_change();
-    ensure_line_text();
-    scan = line.condition_at;
+    back_to_text(line.condition_at);
     if (read_condition_and_colon(statement) && statement.letter != 'r') run_handler(statement);
 }
 
@@ -250,14 +248,18 @@ bool run_decoded(const DecodedLine& line, Statement& statement) {
 }  // namespace
 
 void run_from_text(const DecodedLine& line, const Statement& statement) {
-    note_text_may_change();
-    ensure_line_text();
-    scan = statement.operand;
+    back_to_text(statement.operand);
     line.handler(statement);
 }
 
 void note_text_may_change() {
     ++other_code_runs;
+}
+
+void back_to_text(uint16_t at) {
+    note_text_may_change();
+    ensure_line_text();
+    scan = at;
 }
 
 void init_decoded_lines() {

@@ -89,6 +89,10 @@ bool decode_fetched_line(Statement& statement);
 // included. The decoded forms write only the data segment and, through the DOS key check, the
 // BIOS data area and the keyboard ring wherever its pointers there put it.
 void note_text_may_change();
+// The way from a decoded form back to the line's text, where that form leaves the rest of the
+// line to the interpreter: other code is about to run, and the scan pointer is set at `at` in the
+// line's text in the line buffer.
+void back_to_text(uint16_t at);
 
 // The operands of C: and J: (and U:) into the decoded line; false when they are read from the
 // text.

@@ -115,9 +115,7 @@ void jump_decoded(const DecodedLine& line) {
         set_near_byte(layout::label_text + 2, 0);
         const uint16_t offset = compiled_label_offset(line.jump.label_index);
         if (offset == 0xFFFF) {
-            note_text_may_change();
-            ensure_line_text();
-            scan = line.jump.after_label;
+            back_to_text(line.jump.after_label);
             start_label_search();
             return;
         }

@@ -45,8 +45,7 @@ void run_next_line(Statement& statement) {
         bool read_the_text = false;
         if (run_decoded_line(statement, read_the_text)) {
             if (read_the_text) {
-                note_text_may_change();
-                ensure_line_text();
+                back_to_text(layout::line_buffer);
                 run_line(statement);
             }
             return;
