@@ -3,16 +3,13 @@
 #include "pgmrun/screen/keyboard.h"
 #include "pgmrun/screen/screen.h"
 #include "pgmrun/statements/handlers.h"
+#include "pgmrun/values/number_text.h"
 #include "pgmrun/values/value_model.h"
 #include "pgmrun/values/values.h"
 
 namespace pgmrun {
 
 namespace {
-
-bool is_digit(uint8_t c) {
-    return c >= '0' && c <= '9';
-}
 
 // ( '(' expression [ ')' ] | variable ) [ ' ' ] - a value typed from the text, the scan pointer
 // just after the '#' or '$' that starts it; false (scan pointer unchanged) when no valid

@@ -14,13 +14,6 @@ namespace {
 // Deeper nesting is left to the evaluator, which bounds it itself.
 constexpr int nesting_most = 64;
 
-bool is_digit(uint8_t c) {
-    return c >= '0' && c <= '9';
-}
-bool is_letter(uint8_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // Where the reading stands, and what the evaluation stack would hold: entries and temporaries.
 struct Decoder {
     DecodedCode& code;
@@ -117,26 +110,7 @@ bool variable(Decoder& d, bool is_target = false) {
 // digits [ '.' digits ] [ ( 'e' | 'E' ) [ sign ] digits ]   (a lone '.' is 0)
 void number_literal(Decoder& d) {
     double value = 0;
-    const size_t whole = exact_integer(near_ptr(d.at), size_t(0x10000 - d.at), value);
-    if (whole != 0) {
-        d.at = uint16_t(d.at + whole);
-    } else {
-        const uint16_t start = d.at;
-        while (is_digit(d.byte()))
-            ++d.at;
-        if (d.byte() == '.') {
-            ++d.at;
-            while (is_digit(d.byte()))
-                ++d.at;
-        }
-        if (d.byte() == 'e' || d.byte() == 'E') {
-            ++d.at;
-            if (d.byte() == '+' || d.byte() == '-') ++d.at;
-            while (is_digit(d.byte()))
-                ++d.at;
-        }
-        value = decimal_value(near_ptr(start), uint16_t(d.at - start));
-    }
+    d.at = uint16_t(d.at + read_number_literal(near_ptr(d.at), size_t(0x10000 - d.at), value));
     Instruction step = step_of(Step::number);
     step.number = float(value);
     d.add(step, 0, 1, 1);

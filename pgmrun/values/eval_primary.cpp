@@ -12,10 +12,6 @@ namespace pgmrun {
 
 namespace {
 
-bool is_digit(uint8_t c) {
-    return c >= '0' && c <= '9';
-}
-
 // '(' expression ')'
 bool parse_parenthesised() {
     ++scan;
@@ -34,27 +30,9 @@ bool parse_parenthesised() {
 
 // digits [ '.' digits ] [ ( 'e' | 'E' ) [ sign ] digits ]   (a lone '.' is 0)
 bool parse_number_literal() {
-    double integer = 0;
-    const size_t whole = exact_integer(near_ptr(scan), size_t(0x10000 - scan), integer);
-    if (whole != 0) {
-        scan = uint16_t(scan + whole);
-        return push_number(integer);
-    }
-    uint16_t start = scan;
-    while (is_digit(scan_char()))
-        ++scan;
-    if (scan_char() == '.') {
-        ++scan;
-        while (is_digit(scan_char()))
-            ++scan;
-    }
-    if (scan_char() == 'e' || scan_char() == 'E') {
-        ++scan;
-        if (scan_char() == '+' || scan_char() == '-') ++scan;
-        while (is_digit(scan_char()))
-            ++scan;
-    }
-    return push_number(decimal_value(near_ptr(start), uint16_t(scan - start)));
+    double value = 0;
+    scan = uint16_t(scan + read_number_literal(near_ptr(scan), size_t(0x10000 - scan), value));
+    return push_number(value);
 }
 
 // '%' ( 'm' | 'n' | 'l' [ 'en' ] | 'e' | 'c' | 'r' | 'x' | 'y' ), either case

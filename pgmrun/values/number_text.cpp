@@ -10,10 +10,6 @@ namespace pgmrun {
 
 namespace {
 
-bool is_digit(uint8_t c) {
-    return c >= '0' && c <= '9';
-}
-
 // Powers of ten that a double holds exactly.
 constexpr double exact_powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -191,6 +187,27 @@ size_t format_scientific(double value, char* out) {
     auto [end, ec] = std::to_chars(buffer, buffer + formatted_number_max, value,
                                    std::chars_format::scientific, e_format_digits);
     return widen_exponent(buffer, ec == std::errc{} ? size_t(end - buffer) : 0, out);
+}
+
+size_t read_number_literal(const uint8_t* text, size_t count, double& value) {
+    if (const size_t whole = exact_integer(text, count, value); whole != 0) return whole;
+    size_t i = 0;
+    auto digits = [&] {
+        while (i < count && is_digit(text[i]))
+            ++i;
+    };
+    digits();
+    if (i < count && text[i] == '.') {
+        ++i;
+        digits();
+    }
+    if (i < count && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < count && (text[i] == '+' || text[i] == '-')) ++i;
+        digits();
+    }
+    value = decimal_value(text, i);
+    return i;
 }
 
 }  // namespace pgmrun

@@ -21,6 +21,10 @@ size_t format_decimals(double value, int decimals, char* out);
 // into out (formatted_number_max + 1 bytes); the length.
 size_t format_scientific(double value, char* out);
 
+inline bool is_digit(uint8_t c) {
+    return c >= '0' && c <= '9';
+}
+
 // Plain digits at the start of `text` (at most `count` bytes) that make the whole number, at most
 // 15 of them: their count, with their value, which is exact. 0 when the number is not of this
 // kind (a '.', 'e' or 'E' follows the digits, or there are more of them).
@@ -40,5 +44,10 @@ inline size_t exact_integer(const uint8_t* text, size_t count, double& value) {
 // atof over at most `count` bytes: optional sign, digits, optional '.' and digits, optional
 // exponent; stops at the first byte that does not fit; 0 when nothing is convertible.
 double decimal_value(const uint8_t* text, size_t count);
+
+// digits [ '.' digits ] [ ( 'e' | 'E' ) [ sign ] digits ] - the number literal of an expression
+// at `text` (at most `count` bytes, from a digit or a '.'; a lone '.' is 0): the bytes it takes,
+// with its value.
+size_t read_number_literal(const uint8_t* text, size_t count, double& value);
 
 }  // namespace pgmrun

@@ -12,10 +12,6 @@ namespace pgmrun {
 
 namespace {
 
-bool is_letter(uint8_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // Overwrites the name at `name_at` in the line buffer, in the program text it was fetched from,
 // with the record's one-byte reference, so that the next fetch of the line needs no search.
 void rewrite_reference(uint16_t name_at, uint16_t length, uint16_t index) {

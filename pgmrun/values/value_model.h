@@ -179,6 +179,10 @@ struct VariableName {
     uint64_t mask = 0xFF;  // the bytes of the letters and the NUL
     uint16_t length = 0;
 };
+// A variable's name starts with a letter.
+inline bool is_letter(uint8_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 // letter { letter | digit } [ '$' ], at most six characters with the '$', at `text`
 inline VariableName read_variable_name(const uint8_t* text) {
     constexpr uint16_t name_chars_max = 6;
