@@ -113,11 +113,15 @@ void draw_marked(const DotRun& run, uint32_t from, uint32_t to) {
 
 }  // namespace
 
+bool dot_writes_toggle(uint8_t value) {
+    return (value & exclusive_or_bit) != 0 &&
+           machine::current_mode_info().kind != machine::ModeKind::linear_256;
+}
+
 void start_dot_runs(uint8_t value) {
-    const machine::VideoModeInfo& info = machine::current_mode_info();
     state.value = value;
-    state.toggles = (value & exclusive_or_bit) != 0 && info.kind != machine::ModeKind::linear_256;
-    state.cell_count = cell_count(info);
+    state.toggles = dot_writes_toggle(value);
+    state.cell_count = cell_count(machine::current_mode_info());
     state.runs.clear();
     state.marked.assign((state.cell_count + word_bits - 1) / word_bits, 0);
 }

@@ -11,6 +11,10 @@
 
 namespace pgmrun {
 
+// Whether a dot of `value` (colour and exclusive-or bit) written twice leaves its cell as it
+// was, rather than as one write leaves it; the 256-colour mode has no exclusive-or.
+bool dot_writes_toggle(uint8_t value);
+
 // Starts gathering dots of `value`, the colour and exclusive-or bit that plot_dot hands the BIOS.
 void start_dot_runs(uint8_t value);
 // The dots (x, y) .. (x + length - 1, y), each `times` times, with coordinates as the BIOS takes

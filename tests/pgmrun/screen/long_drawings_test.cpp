@@ -185,7 +185,16 @@ TEST(LongDrawings, TakeTheirShortcutsToWhatTheDotByDotWayLeaves) {
          'f', 3000, 0},
         {"from far past the screen", 19, "c40;g5000,5000;h315;x9", 'f', 32767, 0},
         {"a slow crawl", 17, "c1;h1;x2000;y2000", 'f', 200, 0},
+        {"equal factors, both axes crossing often", 13, "o1;h37;x300;y300", 'f', 2000, 0},
+        {"one axis crawls, the other crosses often", 4, "o1;h181;x400;y400", 'f', 2000, 0},
         {"no factors", 13, "x0;y-1", 'f', 32767, 0},
+        // ... and the rounds of the screen along one axis while the other stays.
+        {"a round along a row, 3 x 3 by exclusive-or", 13, "c9,3;o1;h90;x2000", 'f', 300, 0},
+        {"two rounds by exclusive-or", 13, "o1;h90;x2600", 'f', 200, 0},
+        {"rounds down a column, 2 x 2 by exclusive-or", 18, "c5,2;o1;h180;y2000", 'f', 300, 0},
+        {"rounds while the other axis moves in its pixel", 19, "c3;h90;x5000;y5000", 'f', 200, 0},
+        {"rounds from off the screen", 6, "g-5,50;h270;x3000", 'f', 300, 0},
+        {"rounds up the screen, the x factor smaller", 16, "c3,3;h0;x700;y3000", 'f', 300, 0},
         // Arcs: with the pen up nothing is drawn; with the pen down every chord is.
         {"arc with the pen up", 13, "c3,0;h10;x20", 'a', 32767, 32767},
         {"arc with the pen down", 13, "h10", 'a', 2000, 720},
