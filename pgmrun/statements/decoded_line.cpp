@@ -119,7 +119,6 @@ bool decode_head(DecodedLine& line) {
         set_modifier(statement.modifiers, head_letters[letter]);
     }
     if (near_byte(at) == '(') {
-        line.has_condition = true;
         line.condition_at = at;
         if (!decode_condition(at, line.code, line.condition)) return false;
     }
@@ -230,7 +229,7 @@ bool run_decoded(const DecodedLine& line, Statement& statement) {
     keep_head_modifiers(statement);
     if (!runs) return true;
     reset_statement_values();
-    if (line.has_condition) {
+    if (line.condition_at != 0) {
         statement.condition.expression = line.condition_at;
         bool holds = false;
         if (!run_decoded_condition(line.code, line.condition, holds)) {

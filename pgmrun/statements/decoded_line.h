@@ -58,8 +58,7 @@ struct DecodedLine {
     // The letters between the statement letter and ':', at most 16 (more are read from the text).
     uint8_t modifier_letters[16] = {};
     uint8_t modifier_letter_count = 0;
-    bool has_condition = false;
-    uint16_t condition_at = 0;
+    uint16_t condition_at = 0;  // the near offset of its '(', 0 for none
     DecodedExpression condition;
     uint16_t operand_at = 0;
 
