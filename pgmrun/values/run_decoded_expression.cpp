@@ -55,17 +55,13 @@ bool is_text(const Operand& o) {
            (o.kind == Operand::variable && record_type(o.at) == var_type::string);
 }
 
+// A text, or a variable that holds no number: its value is put in a temporary.
 double pop_other_number(Evaluation& e, const Operand& o) {
-    if (o.kind == Operand::text) {
-        ++e.temporaries;
-        return text_to_number(o.string.text, o.string.length);
-    }
-    if (o.kind == Operand::variable && record_type(o.at) == var_type::string) {
-        ++e.temporaries;
+    ++e.temporaries;
+    if (o.kind == Operand::text) return text_to_number(o.string.text, o.string.length);
+    if (o.kind == Operand::variable && record_type(o.at) == var_type::string)
         return text_to_number(record_data(o.at), variable_text_length(o.at));
-    }
-    ++e.temporaries;  // a far block has no value of its own: 0
-    return 0;
+    return 0;  // a far block has no value of its own
 }
 
 // The top operand as a number, as pop_number gives it: a text is converted in a temporary.
