@@ -30,6 +30,10 @@ HostLink& host_link() {
 
 void note_activity() {
     if (++activity.calls < calls_between_clock_checks) return;
+    note_long_activity();
+}
+
+void note_long_activity() {
     activity.calls = 0;
     // The tick count in the data area moves while a program computes, as the timer interrupt
     // moves it, for code that reads it there instead of asking the BIOS.

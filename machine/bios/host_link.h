@@ -31,5 +31,7 @@ HostLink& host_link();
 
 // Called while a program computes or writes; presents at most every 1/60 s of host time.
 void note_activity();
+// As note_activity, for a caller that comes only after much work: looks at the clock each time.
+void note_long_activity();
 
 }  // namespace machine

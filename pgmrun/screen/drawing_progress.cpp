@@ -18,9 +18,15 @@ void start_drawing_checks() {
     drawing_key_poll.last_poll_ns = machine::read_host_clock_ns(drawing_key_poll.throttle);
 }
 
+// A step of a drawing may take long (a fill, a clear), so when the key check is due the clock is
+// also looked at for presenting.
 void note_drawing_progress() {
-    machine::note_activity();
-    if (machine::host_input_due(drawing_key_poll)) keyboard_poll();
+    if (!machine::host_input_due(drawing_key_poll)) {
+        machine::note_activity();
+        return;
+    }
+    machine::note_long_activity();
+    keyboard_poll();
 }
 
 }  // namespace pgmrun

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "machine/bios/host_link.h"
 #include "machine/hardware/memory.h"
 #include "machine/hardware/planar_memory.h"
 #include "pgmrun/line/options.h"
@@ -205,6 +206,21 @@ TEST(LongDrawings, TakeTheirShortcutsToWhatTheDotByDotWayLeaves) {
         const Outcome walked = draw(c, true);
         EXPECT_TRUE(shortcut == walked) << c.name << ": " << first_difference(shortcut, walked);
     }
+}
+
+// Fills of the whole screen, each a step that takes a while: the front-end is shown the screen as
+// they go, not only after 256 of them.
+int presented = 0;
+
+TEST(LongDrawings, PresentTheScreenAsTheyGo) {
+    start_interpreter(virtual_clock());
+    machine::host_link().present = [] { ++presented; };
+    presented = 0;
+    put_statement("TS:", "m18");
+    screen_commands(statement_at_scan({.s_flag = true}));
+    run_graphics("g320,240;*20(p3;p5)");
+    EXPECT_GE(presented, 2);
+    machine::host_link() = machine::HostLink{};
 }
 
 }  // namespace
