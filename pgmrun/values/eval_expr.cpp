@@ -3,6 +3,7 @@
 #include "pgmrun/line/errors.h"
 #include "pgmrun/line/statement.h"
 #include "pgmrun/values/evaluator.h"
+#include "pgmrun/values/number_text.h"
 #include "pgmrun/values/operators.h"
 #include "pgmrun/values/value_model.h"
 #include "pgmrun/values/values.h"
@@ -96,9 +97,9 @@ bool eval_expr() {
 int16_t eval_int() {
     uint16_t before = scan;
     skip_spaces();
-    if (scan_char() >= '0' && scan_char() <= '9') {
+    if (is_digit(scan_char())) {
         uint16_t value = 0;
-        while (scan_char() >= '0' && scan_char() <= '9') {
+        while (is_digit(scan_char())) {
             value = uint16_t(value * 10 + (scan_char() - '0'));
             ++scan;
         }

@@ -14,7 +14,7 @@ namespace {
 constexpr size_t conversion_window = 18;  // atof sees at most this many characters
 
 bool is_number_start(uint8_t c) {
-    return (c >= '0' && c <= '9') || c == '.' || c == '-';
+    return is_digit(c) || c == '.' || c == '-';
 }
 
 // The next temporary slot with the value stored in it, or 0 (reported) when there is none.
