@@ -85,8 +85,9 @@ bool run_decoded_line(Statement& statement, bool& read_the_text);
 bool decode_fetched_line(Statement& statement);
 
 // Code other than the decoded forms is about to run: it may write anywhere, program text
-// included. The decoded forms write only the data segment and, through the DOS key check, the
-// BIOS data area and the keyboard ring wherever its pointers there put it.
+// included. The decoded forms write only the data segment (an assignment that would write on
+// past its end is left to the evaluator) and, through the DOS key check, the BIOS data area and
+// the keyboard ring wherever its pointers there put it.
 void note_text_may_change();
 // The way from a decoded form back to the line's text, where that form leaves the rest of the
 // line to the interpreter: other code is about to run, and the scan pointer is set at `at` in the
