@@ -29,10 +29,9 @@ declare -A may_include=(
     [tools/pgmscramble]="tools/common pgmrun/line"
     [tools/pgmfont]="tools/common"
     [tools/pgmsprite]="tools/common"
-    # Tests, benchmarks and fuzzing harnesses stand above everything they exercise.
+    # Tests (the fuzzing harnesses among them) and benchmarks stand above everything they exercise.
     [tests/**]="**"
     [bench/**]="**"
-    [fuzz/**]="**"
 )
 
 # The entry that governs folder $1: its own, else the nearest D/** above it; empty when none.
