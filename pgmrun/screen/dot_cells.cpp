@@ -23,7 +23,6 @@ struct DotRun {
     uint16_t x = 0;
     uint16_t y = 0;
     uint32_t length = 0;  // at most up to x = 65535: a run never wraps its coordinate
-    uint32_t times = 0;
 };
 
 // The runs of one drawing, and one bit a cell of the mode's video memory.
@@ -79,36 +78,37 @@ void for_cell_ranges(const DotRun& run, Each each) {
     if (first_part < run.length) each(0u, run.length - first_part);
 }
 
-// Flips (exclusive-or) or sets the bits [from, to).
-void mark_range(uint32_t from, uint32_t to) {
+// Calls `each(word, bits, first_cell)` for the words of the marks that hold the cells
+// [from, to), `bits` the marks of those cells in the word and `first_cell` the word's bit 0.
+template <typename Each>
+void for_mark_words(uint32_t from, uint32_t to, Each each) {
     while (from < to) {
         const uint32_t bit = from % word_bits;
         const uint32_t count = std::min(to - from, word_bits - bit);
-        const uint64_t bits = (count == word_bits ? ~uint64_t{0} : (uint64_t{1} << count) - 1)
-                              << bit;
-        uint64_t& word = state.marked[from / word_bits];
-        word = state.toggles ? word ^ bits : word | bits;
+        const uint64_t ones = count == word_bits ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+        each(state.marked[from / word_bits], ones << bit, from - bit);
         from += count;
     }
+}
+
+// Flips (exclusive-or) or sets the marks of [from, to).
+void mark_range(uint32_t from, uint32_t to) {
+    for_mark_words(from, to, [](uint64_t& word, uint64_t bits, uint32_t) {
+        word = state.toggles ? word ^ bits : word | bits;
+    });
 }
 
 // Writes each marked cell of [from, to) from the run's dot on it and clears its mark.
 void draw_marked(const DotRun& run, uint32_t from, uint32_t to) {
     const uint32_t first = (run.row_cell + run.x) % state.cell_count;
-    while (from < to) {
-        const uint32_t bit = from % word_bits;
-        const uint32_t count = std::min(to - from, word_bits - bit);
-        const uint64_t range = (count == word_bits ? ~uint64_t{0} : (uint64_t{1} << count) - 1)
-                               << bit;
-        uint64_t& word = state.marked[from / word_bits];
-        for (uint64_t found = word & range; found != 0; found &= found - 1) {
-            const uint32_t cell = from - bit + uint32_t(std::countr_zero(found));
+    for_mark_words(from, to, [&](uint64_t& word, uint64_t bits, uint32_t first_cell) {
+        for (uint64_t found = word & bits; found != 0; found &= found - 1) {
+            const uint32_t cell = first_cell + uint32_t(std::countr_zero(found));
             const uint32_t along = (cell + state.cell_count - first) % state.cell_count;
             plot_dot(int16_t(run.x + along), int16_t(run.y), state.value, 1, 0);
         }
-        word &= ~range;
-        from += count;
-    }
+        word &= ~bits;
+    });
 }
 
 }  // namespace
@@ -126,12 +126,12 @@ void start_dot_runs(uint8_t value) {
     state.marked.assign((state.cell_count + word_bits - 1) / word_bits, 0);
 }
 
-void add_dot_run(uint16_t x, uint16_t y, uint32_t length, uint32_t times) {
-    if (state.cell_count == 0 || times == 0) return;
+void add_dot_run(uint16_t x, uint16_t y, uint32_t length) {
+    if (state.cell_count == 0) return;
     const uint32_t row = row_cell(machine::current_mode_info(), y);
     while (length > 0) {
         const uint32_t part = std::min(length, coordinate_range - x);
-        state.runs.push_back({row, x, y, part, times});
+        state.runs.push_back({row, x, y, part});
         length -= part;
         x = 0;
     }
@@ -151,9 +151,9 @@ void draw_dot_runs() {
     size_t kept = 0;
     for (size_t i = 0; i < state.runs.size();) {
         const DotRun run = state.runs[i];
-        uint64_t times = 0;
+        size_t times = 0;
         for (; i < state.runs.size() && same_cells(state.runs[i], run); ++i)
-            times += state.runs[i].times;
+            ++times;
         if (state.toggles ? times % 2 == 1 : times > 0) state.runs[kept++] = run;
     }
     state.runs.resize(kept);

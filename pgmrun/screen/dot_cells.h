@@ -17,9 +17,8 @@ bool dot_writes_toggle(uint8_t value);
 
 // Starts gathering dots of `value`, the colour and exclusive-or bit that plot_dot hands the BIOS.
 void start_dot_runs(uint8_t value);
-// The dots (x, y) .. (x + length - 1, y), each `times` times, with coordinates as the BIOS takes
-// them (modulo 65536).
-void add_dot_run(uint16_t x, uint16_t y, uint32_t length, uint32_t times = 1);
+// The dots (x, y) .. (x + length - 1, y), with coordinates as the BIOS takes them (modulo 65536).
+void add_dot_run(uint16_t x, uint16_t y, uint32_t length);
 // Writes the cells that the dots gathered change, each once, through the BIOS at one of the
 // places that reached it.
 void draw_dot_runs();
