@@ -1,7 +1,10 @@
 // The speed constants and the real time of their units.
 #include "pgmrun/pc/speed.h"
 
+#include <algorithm>
+
 #include "machine/bios/time_of_day.h"
+#include "machine/dos/key_check.h"
 #include "machine/hardware/clock.h"
 
 namespace pgmrun {
@@ -41,13 +44,17 @@ double delay_unit_ms() {
     return speed_constant_delay * tick_ms / passes_per_tick;
 }
 
-uint64_t delay_units_ms(int16_t n) {
-    return n <= 0 ? 0 : uint64_t(n * delay_unit_ms() + 0.5);
-}
-
+// The wait sleeps in slices with the DOS key check between them, so that a long one can be
+// broken off with Ctrl-C as a long drawing can; it ends when the unbroken wait would.
 void delay_units(int16_t n) {
     if (n <= 0) return;
-    machine::wait_until_ms(machine::clock_now_ms() + delay_units_ms(n), false);
+    constexpr uint64_t slice_ms = 10;
+    const uint64_t end_ms = machine::clock_now_ms() + uint64_t(n * delay_unit_ms() + 0.5);
+    for (;;) {
+        machine::wait_until_ms(std::min(end_ms, machine::clock_now_ms() + slice_ms), false);
+        if (machine::clock_now_ms() >= end_ms) return;
+        machine::dos_key_check();
+    }
 }
 
 }  // namespace pgmrun

@@ -15,8 +15,7 @@ void calibrate_speed(uint8_t machine_id);
 double sound_unit_ms();
 double delay_unit_ms();
 // Waits n delay units, each as long as start-up measured its busy loop to take; none for n <= 0.
+// Ctrl-C ends the run during the wait.
 void delay_units(int16_t n);
-// How long delay_units(n) waits, in clock milliseconds.
-uint64_t delay_units_ms(int16_t n);
 
 }  // namespace pgmrun

@@ -2,13 +2,9 @@
 // colours and waits, and the sprite forms that take over d, f, g, j and s while a sprite is chosen.
 #include "pgmrun/screen/graphics_commands.h"
 
-#include <algorithm>
-
-#include "machine/bios/time_of_day.h"
 #include "machine/bios/video.h"
 #include "pgmrun/pc/speed.h"
 #include "pgmrun/screen/drawing.h"
-#include "pgmrun/screen/keyboard.h"
 #include "pgmrun/screen/pen.h"
 #include "pgmrun/screen/screen.h"
 #include "pgmrun/screen/sprites.h"
@@ -77,16 +73,8 @@ void steps_x(const Operands& o) {
 void steps_y(const Operands& o) {
     pen.y_steps = o.first;
 }
-// The wait sleeps in slices with the key check between them, so that a long one can be broken
-// off as a long drawing can; it ends when delay_units would.
 void pause(const Operands& o) {
-    constexpr uint64_t slice_ms = 10;
-    const uint64_t end_ms = machine::clock_now_ms() + delay_units_ms(o.first);
-    for (;;) {
-        machine::wait_until_ms(std::min(end_ms, machine::clock_now_ms() + slice_ms), false);
-        if (machine::clock_now_ms() >= end_ms) return;
-        keyboard_poll();
-    }
+    delay_units(o.first);
 }
 void jump(const Operands& o) {
     jump_to_sprite(o.first);
