@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
         "Shows the document built into this program, 23 lines at a time, with paging, menu "
         "jumps, find and printing. COLOURS is a colour scheme from 0 to 18.",
         {},
+        // The viewer shows the 80-column text mode only and never reads the serial port or the
+        // time of day, so the host options for those are not offered.
+        {},
     };
     host::HostOptions options;
     std::vector<std::string> args = host::parse_host_options(argc, argv, info, options);

@@ -49,16 +49,27 @@ struct ProgramFlag {
     const char* value = nullptr;  // placeholder shown in --help for a flag that takes a value
 };
 
+// What a program does on the virtual PC beyond showing the 80-column text mode, reading keys,
+// printing and sounding the speaker; the host options that only matter for one of these are
+// offered only to a program that does it.
+struct ProgramNeeds {
+    bool video_modes = false;   // graphics and 40 columns: --graphics, --pixels, --wide-40
+    bool machine_code = false;  // runs machine code: --cpu-limit
+    bool serial_port = false;   // reads COM1: --serial
+    bool clock = false;         // reads the time of day or the date: --clock, --date
+};
+
 struct ProgramInfo {
     const char* name;         // "pgmrun"
     const char* usage;        // "pgmrun [host options] NAME [SIZE]"
     const char* description;  // one paragraph for --help
     std::vector<ProgramFlag> flags;
+    ProgramNeeds needs;
 };
 
 // Removes the host options from the command line and returns the program's own arguments
-// (without argv[0]). --help and --version print and exit 0; a bad option prints a message to
-// standard error and exits 2.
+// (without argv[0]). --help and --version print and exit 0; a bad option, or a host option that
+// the program's needs leave out, prints a message to standard error and exits 2.
 std::vector<std::string> parse_host_options(int argc, char** argv, const ProgramInfo& info,
                                             HostOptions& options);
 bool has_flag(const HostOptions& options, const char* name);

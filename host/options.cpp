@@ -19,6 +19,8 @@ struct HostOption {
     const char* value;  // placeholder shown in --help; nullptr for an option without a value
     const char* help;
     ValueSetter set;  // checks and stores the value; nullptr for --help and --version
+    // What a program must do for the option to mean anything; nullptr: every program takes it.
+    bool ProgramNeeds::*needs = nullptr;
 };
 
 // An option without a value that gives a switch of the options its value.
@@ -85,7 +87,8 @@ const HostOption host_options[] = {
      set_flag<&HostOptions::headless, true>},
     {"window", nullptr, "show the screen in a window of its own",
      set_flag<&HostOptions::window, true>},
-    {"graphics", "KIND", "graphics modes in the terminal: sixel or blocks", set_graphics},
+    {"graphics", "KIND", "graphics modes in the terminal: sixel or blocks", set_graphics,
+     &ProgramNeeds::video_modes},
     {"keys", "TEXT", "key script to type (headless)", set_keys},
     {"keys-file", "FILE", "key script read from FILE, typed before --keys",
      set_file<&HostOptions::keys_file>},
@@ -94,21 +97,24 @@ const HostOption host_options[] = {
     {"screen-attr", "FILE", "at the end, write its attributes to FILE in hex",
      set_file<&HostOptions::screen_attr_file>},
     {"pixels", "FILE", "at the end, write the graphics page's dots to FILE",
-     set_file<&HostOptions::pixels_file>},
+     set_file<&HostOptions::pixels_file>, &ProgramNeeds::video_modes},
     {"printer", "FILE", "append printer (LPT1) output to FILE",
      set_file<&HostOptions::printer_file>},
-    {"serial", "FILE", "COM1 receives the bytes of FILE", set_file<&HostOptions::serial_file>},
+    {"serial", "FILE", "COM1 receives the bytes of FILE", set_file<&HostOptions::serial_file>,
+     &ProgramNeeds::serial_port},
     {"wav", "FILE", "write the speaker's sound to FILE", set_file<&HostOptions::wav_file>},
     {"png", "FILE", "at the end, write what the screen shows to FILE as PNG",
      set_file<&HostOptions::png_file>},
     {"no-sound", nullptr, "do not play the speaker on the sound device",
      set_flag<&HostOptions::sound, false>},
     {"wide-40", nullptr, "a 40-column mode's cell takes two terminal columns",
-     set_flag<&HostOptions::wide_40_columns, true>},
+     set_flag<&HostOptions::wide_40_columns, true>, &ProgramNeeds::video_modes},
     {"adapter", "ADAPTER", "mono, cga, ega or vga (default vga)", set_adapter},
-    {"cpu-limit", "N", "end machine code after N instructions (50000000)", set_cpu_limit},
-    {"clock", "HH:MM:SS", "start of the virtual clock (default 09:00:00)", set_clock_text},
-    {"date", "YYYY-MM-DD", "its date (default 1991-03-04)", set_date_text},
+    {"cpu-limit", "N", "end machine code after N instructions (50000000)", set_cpu_limit,
+     &ProgramNeeds::machine_code},
+    {"clock", "HH:MM:SS", "start of the virtual clock (default 09:00:00)", set_clock_text,
+     &ProgramNeeds::clock},
+    {"date", "YYYY-MM-DD", "its date (default 1991-03-04)", set_date_text, &ProgramNeeds::clock},
     {"help", nullptr, "show this help and exit (also -h)", nullptr},
     {"version", nullptr, "show the version and exit", nullptr},
 };
@@ -133,11 +139,16 @@ void print_wrapped(std::string_view text) {
     std::printf("%.*s\n", int(text.size()), text.data());
 }
 
+bool offered(const HostOption& option, const ProgramInfo& info) {
+    return option.needs == nullptr || info.needs.*option.needs;
+}
+
 void print_help(const ProgramInfo& info) {
     std::printf("Usage: %s\n\n", info.usage);
     print_wrapped(info.description);
     std::printf("\nHost options:\n");
     for (const HostOption& option : host_options) {
+        if (!offered(option, info)) continue;
         std::string left = std::string("--") + option.name;
         if (option.value != nullptr) left += std::string(" ") + option.value;
         std::printf("  %-22s %s\n", left.c_str(), option.help);
@@ -163,9 +174,10 @@ const ProgramFlag* find_flag(const ProgramInfo& info, std::string_view name) {
     return nullptr;
 }
 
-const HostOption* find_host_option(std::string_view name) {
+// An option that the program's needs leave out is not found, as a misspelt one is not.
+const HostOption* find_host_option(const ProgramInfo& info, std::string_view name) {
     for (const HostOption& option : host_options) {
-        if (name == option.name) return &option;
+        if (name == option.name && offered(option, info)) return &option;
     }
     return nullptr;
 }
@@ -253,7 +265,7 @@ std::vector<std::string> parse_host_options(int argc, char** argv, const Program
             options.flags.push_back(flag->name);
             continue;
         }
-        const HostOption* option = find_host_option(name);
+        const HostOption* option = find_host_option(info, name);
         if (option == nullptr) option_error(info, "unknown option --" + name);
         if (!take_value(option->value)) {
             if (name == "help") {

@@ -11,10 +11,35 @@ install(TARGETS ${INSTALLED_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR
 set(MAN_SOURCE ${CMAKE_SOURCE_DIR}/man)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${MAN_SOURCE}/host-options.man ${MAN_SOURCE}/key-scripts.man)
-file(READ ${MAN_SOURCE}/host-options.man HOST_OPTIONS)
+file(READ ${MAN_SOURCE}/host-options.man ALL_HOST_OPTIONS)
 file(READ ${MAN_SOURCE}/key-scripts.man KEY_SCRIPTS)
-string(STRIP "${HOST_OPTIONS}" HOST_OPTIONS)
+string(STRIP "${ALL_HOST_OPTIONS}" ALL_HOST_OPTIONS)
 string(STRIP "${KEY_SCRIPTS}" KEY_SCRIPTS)
+# What each program does beyond text, keys, printing and the speaker, as its ProgramNeeds in
+# main.cpp says: its page describes the host options of these and no others.
+set(pgmrun_NEEDS video_modes machine_code serial_port clock)
+set(docshow_NEEDS)
+string(REGEX MATCHALL "\n\\.\\\\\" needs [a-z_]+" need_lines "${ALL_HOST_OPTIONS}")
+set(ALL_NEEDS)
+foreach(line ${need_lines})
+  string(REGEX REPLACE ".* needs " "" need "${line}")
+  list(APPEND ALL_NEEDS ${need})
+endforeach()
+list(REMOVE_DUPLICATES ALL_NEEDS)
+# The host options of the page of program ${page}: the entries of the needs it lacks taken out,
+# each from its .TP up to the next one.
+function(host_options_of page out)
+  set(text "${ALL_HOST_OPTIONS}\n")
+  set(lines_up_to_next_entry "([^.\n][^\n]*\n|\\.[^T\n][^\n]*\n|\\.T[^P\n][^\n]*\n)*")
+  foreach(need ${ALL_NEEDS})
+    if(NOT need IN_LIST ${page}_NEEDS)
+      string(REGEX REPLACE "\\.TP\n[^\n]*\n\\.\\\\\" needs ${need}\n${lines_up_to_next_entry}"
+             "" text "${text}")
+    endif()
+  endforeach()
+  string(STRIP "${text}" text)
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
 set(PACKAGE_NAME ${PROJECT_NAME})
 set(PACKAGE_VERSION ${PROJECT_VERSION_STRING})
 set(PACKAGE_MAINTAINER
@@ -24,6 +49,7 @@ set(EXAMPLES_DIR ${CMAKE_INSTALL_FULL_DOCDIR}/examples)
 set(compressed_pages)
 foreach(page ${INSTALLED_PROGRAMS})
   set(page_file ${CMAKE_BINARY_DIR}/man/${page}.1)
+  host_options_of(${page} HOST_OPTIONS)
   configure_file(${MAN_SOURCE}/${page}.1.in ${page_file} @ONLY)
   add_custom_command(OUTPUT ${page_file}.gz
                      COMMAND gzip -9nkf ${page_file}

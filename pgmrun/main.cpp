@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
          {"--sandbox", "refuse commands; keep the lesson's files in its folder"},
          {"--check", "read the programs NAME... and list their faults"},
          {"--trace", "write each line that runs to FILE", "FILE"}},
+        {.video_modes = true, .machine_code = true, .serial_port = true, .clock = true},
     };
     host::HostOptions options;
     std::vector<std::string> arguments = host::parse_host_options(argc, argv, info, options);

@@ -10,21 +10,26 @@
 
 namespace {
 
-const host::ProgramInfo info{"prog",
-                             "prog [host options] NAME",
-                             "Runs things.",
-                             {{"--plain", "plain output"},
-                              {"--fast", "skip delays"},
-                              {"--log", "log to FILE", "FILE"},
-                              {"--tag", "a tag", "TEXT"}}};
+const host::ProgramInfo info{
+    "prog",
+    "prog [host options] NAME",
+    "Runs things.",
+    {{"--plain", "plain output"},
+     {"--fast", "skip delays"},
+     {"--log", "log to FILE", "FILE"},
+     {"--tag", "a tag", "TEXT"}},
+    {.video_modes = true, .machine_code = true, .serial_port = true, .clock = true}};
+// A program that shows only the 80-column text mode, as the document viewer does.
+const host::ProgramInfo text_viewer{"viewer", "viewer [host options]", "Shows a text.", {}, {}};
 
-std::vector<std::string> parse(std::vector<std::string> args, host::HostOptions& options) {
+std::vector<std::string> parse(std::vector<std::string> args, host::HostOptions& options,
+                               const host::ProgramInfo& program = info) {
     std::vector<char*> argv;
-    std::string program = "prog";
-    argv.push_back(program.data());
+    std::string name = program.name;
+    argv.push_back(name.data());
     for (std::string& arg : args)
         argv.push_back(arg.data());
-    return host::parse_host_options(int(argv.size()), argv.data(), info, options);
+    return host::parse_host_options(int(argv.size()), argv.data(), program, options);
 }
 
 TEST(HostOptions, HostOptionsAreRemovedAndTheRestKeptInOrder) {
@@ -93,10 +98,27 @@ TEST(HostOptions, EveryAdapterName) {
     }
 }
 
+// The options that matter to every program, which one that needs nothing more takes as well.
+TEST(HostOptions, AProgramOfTextOnlyTakesTheOptionsForText) {
+    host::HostOptions o;
+    auto rest = parse(
+        {"--headless", "--keys", "x", "--screen", "s.txt", "--screen-attr", "a.txt", "--printer",
+         "lpt.txt", "--wav", "s.wav", "--png", "p.png", "--no-sound", "--adapter", "mono", "12"},
+        o, text_viewer);
+    EXPECT_EQ(rest, (std::vector<std::string>{"12"}));
+    EXPECT_EQ(o.screen_attr_file, "a.txt");
+    EXPECT_EQ(o.printer_file, "lpt.txt");
+    EXPECT_EQ(o.wav_file, "s.wav");
+    EXPECT_EQ(o.png_file, "p.png");
+    EXPECT_FALSE(o.sound);
+    EXPECT_EQ(o.adapter, machine::Adapter::mono);
+}
+
 TEST(HostOptionsDeathTest, BadOptionsAndValuesExitWithStatus2) {
     const struct {
         std::vector<std::string> args;
         const char* message;
+        const host::ProgramInfo* program = &info;
     } cases[] = {
         {{"--bogus"}, "prog: unknown option --bogus"},
         {{"--adapter", "hercules"}, "bad value 'hercules' for --adapter"},
@@ -115,12 +137,20 @@ TEST(HostOptionsDeathTest, BadOptionsAndValuesExitWithStatus2) {
         {{"--log="}, "bad value '' for --log"},
         {{"--screen="}, "bad value '' for --screen"},
         {{"--keys", "x"}, "--keys and --keys-file need --headless"},
+        // The options for what a program of text only never does are not there for it.
+        {{"--graphics", "sixel"}, "viewer: unknown option --graphics", &text_viewer},
+        {{"--pixels=p.txt"}, "viewer: unknown option --pixels", &text_viewer},
+        {{"--wide-40"}, "viewer: unknown option --wide-40", &text_viewer},
+        {{"--serial", "com1.bin"}, "viewer: unknown option --serial", &text_viewer},
+        {{"--cpu-limit", "1000"}, "viewer: unknown option --cpu-limit", &text_viewer},
+        {{"--clock", "10:00:00"}, "viewer: unknown option --clock", &text_viewer},
+        {{"--date", "2000-01-01"}, "viewer: unknown option --date", &text_viewer},
     };
     for (const auto& c : cases) {
         EXPECT_EXIT(
             {
                 host::HostOptions o;
-                parse(c.args, o);
+                parse(c.args, o, *c.program);
                 std::exit(0);
             },
             testing::ExitedWithCode(2), c.message)
@@ -148,6 +178,18 @@ TEST(HostOptionsDeathTest, HelpListsHostOptionsAndProgramFlags) {
             parse({"--version"}, o);
         },
         testing::ExitedWithCode(0), "prog [0-9]+\\.[0-9]+");
+    // Only the options the program takes, one line after the other.
+    EXPECT_EXIT(
+        {
+            host::HostOptions o;
+            dup2(2, 1);
+            parse({"--help"}, o, text_viewer);
+        },
+        testing::ExitedWithCode(0),
+        "Host options:\n +--headless [^\n]*\n +--window [^\n]*\n +--keys [^\n]*\n"
+        " +--keys-file [^\n]*\n +--screen [^\n]*\n +--screen-attr [^\n]*\n +--printer [^\n]*\n"
+        " +--wav [^\n]*\n +--png [^\n]*\n +--no-sound [^\n]*\n +--adapter [^\n]*\n"
+        " +--help [^\n]*\n +--version [^\n]*\n$");
 }
 
 }  // namespace

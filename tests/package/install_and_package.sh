@@ -68,7 +68,8 @@ if [ "$installed_files" != "$(echo "$expected_files" | sort)" ]; then
 fi
 check_installed_programs "$prefix" prefix
 
-# --- the manual pages: rendered without warnings, every option of --help described ---------
+# --- the manual pages: rendered without warnings, every option of --help described and no ----
+# --- host option described that the program does not take ----------------------------------
 if ! command -v man >/dev/null; then
     fail "man is not installed (scripts/install-deps.sh installs man-db)"
 else
@@ -83,9 +84,18 @@ else
         for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES; do
             grep -qx "$section" "$work/$program.text" || fail "$program.1 has no $section section"
         done
-        for option in $("$prefix/bin/$program" --help | grep -oE '(^|[ ,])--?[a-z][a-z0-9-]*' | sed 's/^[ ,]*//' | sort -u); do
+        "$prefix/bin/$program" --help >"$work/$program.help"
+        for option in $(grep -oE '(^|[ ,])--?[a-z][a-z0-9-]*' "$work/$program.help" | sed 's/^[ ,]*//' | sort -u); do
             grep -qE -- "(^|[^a-z-])$option([^a-z-]|\$)" "$work/$program.text" ||
                 fail "$program.1 does not describe $option, which $program --help lists"
+        done
+        # The entries of the page's Host options, up to the next heading.
+        for option in $(awk '/^   Host options$/ { on = 1; next }
+                             on && (/^[^ \t]/ || /^   [^ ]/) { on = 0 }
+                             on && /^       -/' "$work/$program.text" |
+            grep -oE '(^|[ ,])--?[a-z][a-z0-9-]*' | sed 's/^[ ,]*//' | sort -u); do
+            grep -qE -- "^  $option([ ,]|\$)|, $option( |\$)|\(also $option\)" "$work/$program.help" ||
+                fail "$program.1 describes the host option $option, which $program --help does not list"
         done
     done
 fi

@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
         "word of every key read. b toggles blink, c changes the cursor (hidden, block, "
         "underline), p polls for the next key, d waits a second, s hands the terminal to a shell "
         "command for a second, e leaves through exit(3); Esc ends.",
-        {}};
+        {},
+        {.video_modes = true, .clock = true}};
     host::HostOptions options;
     std::vector<std::string> args = host::parse_host_options(argc, argv, info, options);
     std::printf("host_demo starting\n");
