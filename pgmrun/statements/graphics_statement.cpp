@@ -9,15 +9,12 @@
 #include "pgmrun/screen/screen.h"
 #include "pgmrun/statements/handlers.h"
 #include "pgmrun/statements/sprite_variable.h"
+#include "pgmrun/values/number_text.h"
 #include "pgmrun/values/values.h"
 
 namespace pgmrun {
 
 namespace {
-
-bool is_digit(uint8_t c) {
-    return c >= '0' && c <= '9';
-}
 
 // number | (expression) | name   A name chooses the sprite set its variable holds; false when no
 // such variable stands there.
